@@ -1,0 +1,34 @@
+#pragma once
+// Platform backend: where frames come from (the clock), where input comes from, and where a finished frame
+// goes. The desktop backend (SDL2) and the headless one implement it; the App's frame loop calls it.
+#include "engine/core/Application.h"
+
+namespace easel {
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual RuntimePlatform kind() const = 0;
+    // Seconds since the previous frame began (headless: exactly 1/60).
+    virtual double NextFrameDelta() = 0;
+    // Feeds window and input events into Input and reports pause / resume through the callbacks.
+    struct Events {
+        bool quit = false;
+        bool paused = false;   // the app went to the background this frame
+        bool resumed = false;  // it came back
+    };
+    virtual Events PollEvents() = 0;
+    // Shows the finished frame (desktop: swap buffers, wait for vsync / the target frame rate).
+    virtual void Present() {}
+};
+
+// No window: a virtual clock of exactly 1/60 s a frame, no events.
+class HeadlessPlatform final : public Platform {
+public:
+    RuntimePlatform kind() const override { return RuntimePlatform::Headless; }
+    double NextFrameDelta() override { return 1.0 / 60.0; }
+    Events PollEvents() override { return {}; }
+};
+
+}  // namespace easel
