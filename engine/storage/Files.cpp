@@ -1,0 +1,265 @@
+#include "engine/storage/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/std.h>
+
+namespace easel {
+namespace fs = std::filesystem;
+using WriteStep = Files::WriteStep;
+
+namespace {
+
+// What a step of WriteAll returns when a test crash stopped it; other failures return an errno.
+constexpr int kCrashed = -1;
+
+Files::StepHook& FaultHook() {
+    static Files::StepHook hook;
+    return hook;
+}
+
+Files::StepHook& CrashHook() {
+    static Files::StepHook hook;
+    return hook;
+}
+
+bool Triggers(const Files::StepHook& hook, WriteStep step) {
+    return hook && hook(step);
+}
+
+// strerror is not thread-safe; the category message is.
+std::string Describe(int err) {
+    return std::generic_category().message(err);
+}
+
+// "Not there" (a missing file, or a missing folder on its way) versus every other failure.
+Error FailureOf(std::string_view what, int err) {
+    std::string message = fmt::format("{}: {}", what, Describe(err));
+    if (err == ENOENT || err == ENOTDIR) return Error::NotFound(std::move(message));
+    return Error::Io(std::move(message));
+}
+
+// An open file descriptor, closed when it goes out of scope — as the kernel does for a killed process.
+class Descriptor {
+public:
+    Descriptor() = default;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    // Returns 0 or the errno of open().
+    int Open(const fs::path& path, int flags, mode_t mode = 0) {
+        fd_ = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+        return fd_ >= 0 ? 0 : errno;
+    }
+    // Returns 0 or the errno of close(); the descriptor is released either way.
+    int Close() { return ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
+    // Returns 0 or the errno of fsync().
+    int Sync() const { return ::fsync(fd_) == 0 ? 0 : errno; }
+    int get() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+// Writes every byte, resuming after short writes and signals. Returns 0 or an errno.
+int WriteFully(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// Returns 0 or the errno of rename().
+int RenameFile(const fs::path& from, const fs::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Makes a completed rename durable. Returns 0 or an errno.
+int SyncFolder(const fs::path& folder) {
+    Descriptor dir;
+    if (const int err = dir.Open(folder, O_RDONLY | O_DIRECTORY)) return err;
+    // Some file systems cannot sync a folder at all (EINVAL); the rename is then as durable as they allow.
+    if (::fsync(dir.get()) != 0 && errno != EINVAL) return errno;
+    return 0;
+}
+
+fs::path FolderOf(const fs::path& path) {
+    const fs::path parent = path.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+MaybeError CreateParent(const fs::path& path) {
+    const fs::path parent = path.parent_path();
+    if (parent.empty()) return std::nullopt;
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    if (ec) return Error::Io(fmt::format("cannot create the folder {}: {}", parent, ec.message()));
+    return std::nullopt;
+}
+
+std::string TempPrefix(const fs::path& path) {
+    return "." + path.filename().string() + ".tmp-";
+}
+
+// Unique within this process (counter) and among processes running now (pid).
+fs::path NewTempPath(const fs::path& path) {
+    static std::atomic<unsigned long> counter{0};
+    return FolderOf(path) / fmt::format("{}{}-{}", TempPrefix(path), ::getpid(), counter++);
+}
+
+// Best effort: temp files of `path` that a crashed write left behind.
+void RemoveLeftoverTemps(const fs::path& path) {
+    const std::string prefix = TempPrefix(path);
+    std::vector<fs::path> leftovers;
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(path), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().starts_with(prefix)) leftovers.push_back(it->path());
+    for (const fs::path& leftover : leftovers) fs::remove(leftover, ec);
+}
+
+// Runs one step of WriteAll unless a test hook crashes or fails it there. Returns 0, an errno or kCrashed.
+template <class Op>
+int RunStep(WriteStep step, Op&& op) {
+    if (Triggers(CrashHook(), step)) return kCrashed;
+    if (Triggers(FaultHook(), step)) return EIO;
+    return op();
+}
+
+// Ends a failed WriteAll: drops the temp file so only the target remains.
+Error Abandon(WriteStep step, int err, const fs::path& path, const fs::path& temp) {
+    if (err == kCrashed)
+        return Error::Io(fmt::format("simulated crash at {} while writing {}", Files::StepName(step), path));
+    ::unlink(temp.c_str());  // already gone once renamed
+    if (step == WriteStep::SyncFolder)
+        return Error::Io(
+            fmt::format("wrote {} but could not sync its folder ({}); the new bytes may not "
+                        "survive a power cut",
+                        path, Describe(err)));
+    return Error::Io(
+        fmt::format("cannot write {}: {} failed: {}", path, Files::StepName(step), Describe(err)));
+}
+
+}  // namespace
+
+Result<std::string> Files::ReadAll(const fs::path& path) {
+    const std::string what = fmt::format("cannot read {}", path);
+    Descriptor fd;
+    // O_NONBLOCK keeps a FIFO from blocking the open; it is rejected just below.
+    if (const int err = fd.Open(path, O_RDONLY | O_NONBLOCK)) return FailureOf(what, err);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return FailureOf(what, errno);
+    if (!S_ISREG(st.st_mode)) return Error::Io(fmt::format("cannot read {}: not a regular file", path));
+
+    // One spare byte, so a file of the reported size is read in one pass that also sees its end.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return FailureOf(what, errno);
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    bytes.resize(used);
+    return bytes;
+}
+
+MaybeError Files::WriteAll(const fs::path& path, std::string_view bytes) {
+    if (path.filename().empty()) return Error::Invalid(fmt::format("cannot write {}: not a file name", path));
+    if (auto error = CreateParent(path)) return error;
+    RemoveLeftoverTemps(path);
+
+    const fs::path temp = NewTempPath(path);
+    Descriptor fd;
+    const auto step = [&](WriteStep s, auto&& op) -> MaybeError {
+        const int err = RunStep(s, op);
+        if (err == 0) return std::nullopt;
+        // A process killed in the middle of its write leaves part of the bytes behind.
+        if (err == kCrashed && s == WriteStep::WriteTemp)
+            WriteFully(fd.get(), bytes.substr(0, bytes.size() / 2));
+        return Abandon(s, err, path, temp);
+    };
+    if (auto e = step(WriteStep::OpenTemp, [&] { return fd.Open(temp, O_WRONLY | O_CREAT | O_EXCL, 0644); }))
+        return e;
+    if (auto e = step(WriteStep::WriteTemp, [&] { return WriteFully(fd.get(), bytes); })) return e;
+    if (auto e = step(WriteStep::SyncTemp, [&] { return fd.Sync(); })) return e;
+    if (auto e = step(WriteStep::CloseTemp, [&] { return fd.Close(); })) return e;
+    if (auto e = step(WriteStep::Rename, [&] { return RenameFile(temp, path); })) return e;
+    return step(WriteStep::SyncFolder, [&] { return SyncFolder(FolderOf(path)); });
+}
+
+MaybeError Files::Append(const fs::path& path, std::string_view bytes) {
+    if (auto error = CreateParent(path)) return error;
+    Descriptor fd;
+    // Io only: "not found" means nothing to a call that creates the file.
+    const auto failure = [&](int err) {
+        return Error::Io(fmt::format("cannot append to {}: {}", path, Describe(err)));
+    };
+    if (const int err = fd.Open(path, O_WRONLY | O_CREAT | O_APPEND, 0644)) return failure(err);
+    if (const int err = WriteFully(fd.get(), bytes)) return failure(err);
+    if (const int err = fd.Close()) return failure(err);
+    return std::nullopt;
+}
+
+MaybeError Files::Delete(const fs::path& path) {
+    RemoveLeftoverTemps(path);
+    if (::unlink(path.c_str()) != 0) return FailureOf(fmt::format("cannot delete {}", path), errno);
+    return std::nullopt;
+}
+
+bool Files::Exists(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+MaybeError Files::MoveAside(const fs::path& path, const fs::path& newPath) {
+    if (auto error = CreateParent(newPath)) return error;
+    if (const int err = RenameFile(path, newPath))
+        return FailureOf(fmt::format("cannot move {} aside to {}", path, newPath), err);
+    return std::nullopt;
+}
+
+void Files::SetFaultInjector(StepHook hook) {
+    FaultHook() = std::move(hook);
+}
+
+void Files::SetCrashInjector(StepHook hook) {
+    CrashHook() = std::move(hook);
+}
+
+std::string_view Files::StepName(WriteStep step) {
+    switch (step) {
+        case WriteStep::OpenTemp:
+            return "OpenTemp";
+        case WriteStep::WriteTemp:
+            return "WriteTemp";
+        case WriteStep::SyncTemp:
+            return "SyncTemp";
+        case WriteStep::CloseTemp:
+            return "CloseTemp";
+        case WriteStep::Rename:
+            return "Rename";
+        case WriteStep::SyncFolder:
+            return "SyncFolder";
+    }
+    return "?";
+}
+
+}  // namespace easel

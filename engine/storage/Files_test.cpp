@@ -1,0 +1,211 @@
+#include "engine/storage/Files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace easel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The error's message, or "" on success: what a failed check should show.
+std::string Message(const MaybeError& error) {
+    return error ? error->message : std::string();
+}
+using Step = Files::WriteStep;
+
+constexpr Step kAllSteps[] = {Step::OpenTemp,  Step::WriteTemp, Step::SyncTemp,
+                              Step::CloseTemp, Step::Rename,    Step::SyncFolder};
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("easel-files-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        Files::SetFaultInjector(nullptr);
+        Files::SetCrashInjector(nullptr);
+        fs::remove_all(dir_);
+    }
+
+    // Plain standard-library helpers, so the checks do not rely on the code under test.
+    void Put(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::vector<std::string> Names(const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string Read(const fs::path& path) {
+        Result<std::string> bytes = Files::ReadAll(path);
+        EXPECT_TRUE(bytes.ok()) << bytes.error().message;
+        return bytes.value_or("<unreadable>");
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FilesTest, WriteAllThenReadAllGivesTheSameBytes) {
+    const fs::path file = dir_ / "a" / "b" / "save.dat";  // parents are created
+    const std::string binary("x\0y\n\xff", 5);
+    for (const std::string& bytes : {binary, std::string(100000, 'z'), std::string("short"), std::string()}) {
+        ASSERT_EQ(Message(Files::WriteAll(file, bytes)), "");
+        EXPECT_EQ(Read(file), bytes);
+    }
+    EXPECT_EQ(Names(file.parent_path()), std::vector<std::string>{"save.dat"});
+}
+
+TEST_F(FilesTest, ReadAllTellsNotFoundFromOtherFailures) {
+    Put(dir_ / "plain", "x");
+    fs::create_directory(dir_ / "folder");
+    struct Case {
+        const char* path;
+        Error::Kind kind;
+    };
+    for (const Case& c :
+         {Case{"missing", Error::Kind::NotFound}, Case{"no/such/folder", Error::Kind::NotFound},
+          Case{"plain/below", Error::Kind::NotFound}, Case{"folder", Error::Kind::Io}}) {
+        Result<std::string> bytes = Files::ReadAll(dir_ / c.path);
+        ASSERT_FALSE(bytes.ok()) << c.path;
+        EXPECT_EQ(bytes.error().kind, c.kind) << c.path << ": " << bytes.error().message;
+        EXPECT_NE(bytes.error().message.find(c.path), std::string::npos) << bytes.error().message;
+    }
+}
+
+TEST_F(FilesTest, WritersReportIoWhenTheOsRefuses) {
+    Put(dir_ / "plain", "x");
+    fs::create_directory(dir_ / "folder");
+    const MaybeError underFile = Files::WriteAll(dir_ / "plain" / "f", "y");
+    ASSERT_TRUE(underFile);
+    EXPECT_EQ(underFile->kind, Error::Kind::Io);
+    const MaybeError overFolder = Files::WriteAll(dir_ / "folder", "y");
+    ASSERT_TRUE(overFolder);
+    EXPECT_EQ(overFolder->kind, Error::Kind::Io);
+    const MaybeError append = Files::Append(dir_ / "plain" / "log", "y");
+    ASSERT_TRUE(append);
+    EXPECT_EQ(append->kind, Error::Kind::Io);
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"folder", "plain"}));  // no temp file left behind
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+}
+
+TEST_F(FilesTest, AppendCreatesTheFileAndAddsAtTheEnd) {
+    const fs::path log = dir_ / "logs" / "events.jsonl";
+    ASSERT_EQ(Message(Files::Append(log, "one\n")), "");
+    ASSERT_EQ(Message(Files::Append(log, "two\n")), "");
+    EXPECT_EQ(Read(log), "one\ntwo\n");
+}
+
+TEST_F(FilesTest, DeleteAndExists) {
+    const fs::path file = dir_ / "f";
+    ASSERT_EQ(Message(Files::WriteAll(file, "x")), "");
+    EXPECT_TRUE(Files::Exists(file));
+    EXPECT_EQ(Message(Files::Delete(file)), "");
+    EXPECT_FALSE(Files::Exists(file));
+    const MaybeError again = Files::Delete(file);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->kind, Error::Kind::NotFound);
+
+    fs::create_directory(dir_ / "folder");
+    EXPECT_FALSE(Files::Exists(dir_ / "folder"));  // only files count
+    const MaybeError folder = Files::Delete(dir_ / "folder");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->kind, Error::Kind::Io);
+}
+
+TEST_F(FilesTest, MoveAsideReplacesAnOlderCopy) {
+    Put(dir_ / "prefs.json", "new damage");
+    Put(dir_ / "prefs.json.corrupt", "old damage");
+    ASSERT_EQ(Message(Files::MoveAside(dir_ / "prefs.json", dir_ / "prefs.json.corrupt")), "");
+    EXPECT_EQ(Read(dir_ / "prefs.json.corrupt"), "new damage");
+    EXPECT_FALSE(Files::Exists(dir_ / "prefs.json"));
+    const MaybeError missing = Files::MoveAside(dir_ / "prefs.json", dir_ / "x");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->kind, Error::Kind::NotFound);
+}
+
+class WriteStepTest : public FilesTest, public ::testing::WithParamInterface<Step> {};
+
+std::string StepTestName(const ::testing::TestParamInfo<Step>& info) {
+    return std::string(Files::StepName(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, WriteStepTest, ::testing::ValuesIn(kAllSteps), StepTestName);
+
+TEST_P(WriteStepTest, AFailedStepKeepsTheOldFileAndLeavesNoTemp) {
+    const fs::path file = dir_ / "save.dat";
+    ASSERT_EQ(Message(Files::WriteAll(file, "old bytes")), "");
+    std::vector<Step> seen;
+    Files::SetFaultInjector([&](Step s) {
+        seen.push_back(s);
+        return s == GetParam();
+    });
+
+    const MaybeError error = Files::WriteAll(file, "new bytes, longer");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, Error::Kind::Io);
+    EXPECT_EQ(seen.back(), GetParam());  // the write stopped at that step
+    // Once the rename is done the new bytes are in place; the error says they may not be durable.
+    const bool renamed = GetParam() == Step::SyncFolder;
+    EXPECT_EQ(Read(file), renamed ? "new bytes, longer" : "old bytes") << error->message;
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"save.dat"});
+
+    Files::SetFaultInjector(nullptr);
+    ASSERT_EQ(Message(Files::WriteAll(file, "later")), "");
+    EXPECT_EQ(Read(file), "later");
+}
+
+TEST_P(WriteStepTest, ACrashLeavesOldOrNewBytesAndTheNextWriteCleansUp) {
+    const fs::path file = dir_ / "save.dat";
+    const fs::path other = dir_ / "save.dat.bak";
+    ASSERT_EQ(Message(Files::WriteAll(file, "old bytes")), "");
+    Files::SetCrashInjector([&](Step s) { return s == GetParam(); });
+
+    const MaybeError error = Files::WriteAll(file, "new bytes, longer");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, Error::Kind::Io);
+    EXPECT_NE(error->message.find("simulated crash"), std::string::npos) << error->message;
+    Files::SetCrashInjector(nullptr);
+
+    // Whatever the crash left, the target reads as one whole version, never a mix.
+    const bool renamed = GetParam() == Step::SyncFolder;
+    EXPECT_EQ(Read(file), renamed ? "new bytes, longer" : "old bytes");
+    const bool tempLeft = GetParam() != Step::OpenTemp && !renamed;
+    EXPECT_EQ(Names(dir_).size(), tempLeft ? 2u : 1u);
+
+    // Writing another file keeps this file's leftover; the next write of this file removes it.
+    ASSERT_EQ(Message(Files::WriteAll(other, "b")), "");
+    EXPECT_EQ(Names(dir_).size(), tempLeft ? 3u : 2u);
+    ASSERT_EQ(Message(Files::WriteAll(file, "after")), "");
+    EXPECT_EQ(Read(file), "after");
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"save.dat", "save.dat.bak"}));
+}
+
+TEST_F(FilesTest, ACrashedWriteLeavesAPartialTempThatIsNeverRead) {
+    const fs::path file = dir_ / "save.dat";
+    ASSERT_EQ(Message(Files::WriteAll(file, "old")), "");
+    Files::SetCrashInjector([](Step s) { return s == Step::WriteTemp; });
+    ASSERT_TRUE(Files::WriteAll(file, "0123456789"));
+    Files::SetCrashInjector(nullptr);
+
+    const std::vector<std::string> names = Names(dir_);
+    ASSERT_EQ(names.size(), 2u);
+    const std::string temp = names[0];  // the dot sorts first
+    EXPECT_TRUE(temp.starts_with(".save.dat.tmp-")) << temp;
+    EXPECT_EQ(Read(dir_ / temp), "01234");
+    EXPECT_EQ(Read(file), "old");
+    ASSERT_EQ(Message(Files::Delete(file)), "");  // deleting the file also drops its leftover
+    EXPECT_TRUE(Names(dir_).empty());
+}
+
+}  // namespace
+}  // namespace easel
