@@ -102,6 +102,7 @@ TEST_F(AppTest, PhasesRunInFrameOrder) {
     p->AddComponent<Camera>();
     p->AddComponent<Recorder>();
     t.Frames(1);
+    tw.Kill();
     log.clear();
     tw = tween::To([&] { return tweened; },
                    [&](float v) {

@@ -8,14 +8,14 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "engine/routine/RoutineHandle.h"
 
 namespace easel {
 
 class SceneObject;
 class Transform;
 class Camera;
-class Routine;
-class RoutineHandle;
 
 class Component : public Object {
 public:
