@@ -10,6 +10,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine libraries
   nlohmann-json3-dev libfmt-dev libglm-dev libtweeny-dev libstb-dev
+  # window, rendering (EGL surfaceless on Mesa for headless), audio
+  libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev
+  # window tests
+  xvfb xauth
 )
 
 missing=()

@@ -38,7 +38,7 @@ std::string_view ToString(AudioClip::LoadState state) {
     return "?";
 }
 
-AudioClip::AudioClip(std::string name) : name_(std::move(name)) {}
+AudioClip::AudioClip(std::string path) : Asset(std::move(path)) {}
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, std::vector<std::int16_t> samples,
                                               int channels, int frequency) {
@@ -70,12 +70,12 @@ void AudioClip::BeginLoading() {
 
 MaybeError AudioClip::FinishLoading(std::vector<std::int16_t> samples, int channels, int frequency) {
     if (state_ == LoadState::Loaded) {
-        Error error = Error::Invalid(fmt::format("AudioClip '{}' is already loaded; its data stays", name_));
+        Error error = Error::Invalid(fmt::format("AudioClip '{}' is already loaded; its data stays", name()));
         Debug::LogError(error.message);
         return error;
     }
     if (const auto problem = PcmProblem(samples.size(), channels, frequency)) {
-        Error error = Error::Invalid(fmt::format("AudioClip '{}' failed to load: {}", name_, *problem));
+        Error error = Error::Invalid(fmt::format("AudioClip '{}' failed to load: {}", name(), *problem));
         Debug::LogError(error.message);
         state_ = LoadState::Failed;
         return error;
@@ -91,10 +91,10 @@ MaybeError AudioClip::FinishLoading(std::vector<std::int16_t> samples, int chann
 void AudioClip::FailLoading(std::string_view reason) {
     if (state_ == LoadState::Loaded) {
         Debug::LogError(
-            fmt::format("AudioClip '{}' is already loaded; ignoring a load failure ({})", name_, reason));
+            fmt::format("AudioClip '{}' is already loaded; ignoring a load failure ({})", name(), reason));
         return;
     }
-    Debug::LogError(fmt::format("AudioClip '{}' failed to load: {}", name_, reason));
+    Debug::LogError(fmt::format("AudioClip '{}' failed to load: {}", name(), reason));
     state_ = LoadState::Failed;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
-// AudioClip: a named sound and, once decoded, its PCM (16-bit signed, channels interleaved).
+// AudioClip: a named sound and, once decoded, its PCM (16-bit signed, channels interleaved). It is a resource
+// asset: Resources::Load<AudioClip>("Sounds/Se/8Exactly! 2") decodes the .ogg or .wav of that path (the loaders
+// are registered by AudioClipLoader::RegisterLoaders). Clips made in code take their name as their path.
 //
 // A clip starts Unloaded, goes Loading while its data is being produced, and ends Loaded or Failed.
 // Only a Loaded clip has a length; before that length() is 0. A Loaded clip never changes again, so a backend
 // may hand its data to the sound device once and keep it. Main thread only.
 //
-// Clips from files: a decoder (.ogg through stb_vorbis, .wav) turns a file into the PCM, channel count and
-// rate that FinishLoading takes. The resource loader drives it: BeginLoading when the clip is requested,
-// FinishLoading or FailLoading when the decoder is done. No decoder exists here yet; this class only holds
-// what one produces.
+// Clips from files: a decoder (OggDecoder, WavDecoder) turns a file into the PCM, channel count and rate that
+// FinishLoading takes; AudioClipLoader drives the steps.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,11 +17,14 @@
 #include <vector>
 
 #include "engine/core/Error.h"
+#include "engine/resources/Asset.h"
 
 namespace easel {
 
-class AudioClip {
+class AudioClip : public Asset {
 public:
+    static constexpr std::string_view kTypeName = "AudioClip";
+
     enum class LoadState { Unloaded, Loading, Loaded, Failed };
 
     static constexpr int kMaxChannels = 8;
@@ -32,8 +35,8 @@ public:
     static constexpr int kSilentFrequency = 44100;
     static constexpr float kMaxSilentSeconds = 600.f;
 
-    // An Unloaded clip.
-    explicit AudioClip(std::string name);
+    // An Unloaded clip; `path` is its resource path, or just a name for a clip made in code.
+    explicit AudioClip(std::string path);
 
     // A Loaded clip holding `samples` (interleaved). Bad input logs an error and gives a Failed clip.
     static std::shared_ptr<AudioClip> FromPcm(std::string name, std::vector<std::int16_t> samples,
@@ -41,7 +44,7 @@ public:
     // A Loaded mono clip of silence lasting `seconds` (rounded to whole samples).
     static std::shared_ptr<AudioClip> Silent(std::string name, float seconds);
 
-    const std::string& name() const { return name_; }
+    std::string_view typeName() const override { return kTypeName; }
     LoadState loadState() const { return state_; }
     bool loaded() const { return state_ == LoadState::Loaded; }
 
@@ -66,7 +69,6 @@ public:
     void FailLoading(std::string_view reason);
 
 private:
-    std::string name_;
     LoadState state_ = LoadState::Unloaded;
     int channels_ = 0;
     int frequency_ = 0;

@@ -10,6 +10,10 @@ public:
     virtual ~Platform() = default;
 
     virtual RuntimePlatform kind() const = 0;
+    // Called by the App once it has reset the engine's state and applied its settings, before the first
+    // scene: the backend publishes what it knows (window size, URL opener, system locale) from here, since
+    // anything set before would have been reset.
+    virtual void Attach() {}
     // Seconds since the previous frame began (headless: exactly 1/60).
     virtual double NextFrameDelta() = 0;
     // Feeds window and input events into Input and reports pause / resume through the callbacks.

@@ -1,6 +1,7 @@
 #pragma once
-// RenderTexture: a texture a camera renders into. It only carries its size here; the renderer attaches the
-// GPU target and fills the pixels.
+// RenderTexture: a texture a camera renders into. It carries its size; the renderer attaches the GPU target
+// (colour and depth) and fills the pixels, which stay until a camera renders into it again. Materials may
+// sample it like any texture. Its CPU pixels() stay empty: read it back through the renderer.
 #include <string>
 
 #include "engine/render/Texture.h"

@@ -10,8 +10,15 @@
 
 namespace easel {
 
+class Camera;
+class DrawList;
+
 class Renderer : public Component {
 public:
+    // Adds what this renderer draws to a camera's list. The renderer module calls it for visible renderers
+    // whose object's layer the camera draws; particle systems and text meshes override it too.
+    virtual void AddDraws(const Camera& camera, DrawList& list);
+
     std::shared_ptr<Material> sharedMaterial() const;
     void setSharedMaterial(std::shared_ptr<Material> material);
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
@@ -36,12 +43,18 @@ private:
     int sortingOrder_ = 0;
 };
 
-// Draws a mesh (the renderer module supplies the mesh data).
-class MeshRenderer : public Renderer {};
+// Draws the mesh of the MeshFilter on its object: submesh i with material i.
+class MeshRenderer : public Renderer {
+public:
+    void AddDraws(const Camera& camera, DrawList& list) override;
+};
 
-// Draws a sprite tinted with a colour.
+// Draws a sprite tinted with a colour: a quad of the sprite's size in world units (pixels / pixelsPerUnit)
+// centred on the object, its rect given in texture pixels from the bottom left. Without a material it uses
+// "Sprites/Default".
 class SpriteRenderer : public Renderer {
 public:
+    void AddDraws(const Camera& camera, DrawList& list) override;
     Color color() const { return color_; }
     void setColor(const Color& c) { color_ = c; }
     const Sprite& sprite() const { return sprite_; }

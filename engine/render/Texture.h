@@ -1,29 +1,67 @@
 #pragma once
-// A 2-D image: its pixels (RGBA8, bottom row first) and size. The GPU side is added by the renderer.
+// A 2-D image: its pixels (RGBA8, bottom row first), size and sampling settings. The GPU copy is kept by the
+// renderer, which uploads again whenever version() changes. Textures loaded from .png files are shared
+// resources (Resources::Load<Texture>); textures made in code may change their pixels.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Color.h"
+#include "engine/resources/Asset.h"
+
 namespace easel {
 
-class Texture {
-public:
-    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba = {})
-        : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {}
-    virtual ~Texture() = default;
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureWrapMode { Repeat, Clamp, Mirror };
 
-    const std::string& name() const { return name_; }
+class Texture : public Asset {
+public:
+    static constexpr std::string_view kTypeName = "Texture";
+
+    // `rgba` holds width * height * 4 bytes, bottom row first; anything else is logged and replaced by
+    // transparent black.
+    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba = {});
+
+    std::string_view typeName() const override { return kTypeName; }
+
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
+    // Replaces every pixel (same size rule as the constructor).
+    void SetPixels(std::vector<std::uint8_t> rgba);
+    // One pixel; coordinates outside the image are ignored.
+    void SetPixel(int x, int y, const Color& color);
+    // Transparent black outside the image.
+    Color GetPixel(int x, int y) const;
+
+    FilterMode filterMode() const { return filterMode_; }
+    void setFilterMode(FilterMode mode);
+    TextureWrapMode wrapMode() const { return wrapMode_; }
+    void setWrapMode(TextureWrapMode mode);
+    // Whether the GPU copy gets a mip chain (used by Trilinear filtering).
+    bool mipmaps() const { return mipmaps_; }
+    void setMipmaps(bool mipmaps);
+
+    // Bumped on every change of pixels or sampling settings.
+    std::uint64_t version() const { return version_; }
+
+protected:
+    // A texture whose pixels live on the GPU only (render textures).
+    struct GpuOnly {};
+    Texture(GpuOnly, std::string name, int width, int height);
+
 private:
-    std::string name_;
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    FilterMode filterMode_ = FilterMode::Bilinear;
+    TextureWrapMode wrapMode_ = TextureWrapMode::Clamp;
+    bool mipmaps_ = false;
+    std::uint64_t version_ = 0;
 };
 
 // A region of a texture drawn as a 2-D image.

@@ -1,0 +1,91 @@
+#pragma once
+// GraphicsDevice: every OpenGL ES 3.0 call of the engine. It opens its context lazily (the first time a
+// frame is drawn), keeps GPU copies of meshes, textures and shader programs (re-uploaded when their CPU
+// side's version changes, released once nothing holds the CPU side), render targets for RenderTextures and
+// the offscreen screen buffer, and draws DrawItems. Without a context (no EGL, no GPU) it logs once and
+// every call is a no-op, so the scene still runs.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Color.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderInfo.h"
+#include "engine/render/Texture.h"
+
+namespace easel {
+
+// Values every draw of a view shares; shaders read them as easel_* uniforms.
+struct FrameUniforms {
+    glm::mat4 worldToCamera{1.f};
+    glm::mat4 projection{1.f};
+    glm::vec3 cameraPosition{0.f};
+    glm::vec3 lightDirection{0.f, 0.f, -1.f};  // towards the light, normalised
+    Color lightColor = Color::white();
+    float time = 0.f;
+};
+
+class GraphicsDevice {
+public:
+    using ContextFactory = std::function<std::unique_ptr<GLContext>()>;
+
+    // Without a factory the device opens a headless (EGL surfaceless) context.
+    explicit GraphicsDevice(ContextFactory factory = {});
+    ~GraphicsDevice();
+    GraphicsDevice(const GraphicsDevice&) = delete;
+    GraphicsDevice& operator=(const GraphicsDevice&) = delete;
+
+    // Opens the context on first use and makes it current; false when there is no GL (logged once).
+    bool Ready();
+    // True once opening the context has failed: the device stays a no-op.
+    bool unavailable() const;
+    // The context's description, empty before it opened.
+    std::string description() const;
+
+    // Binds the offscreen screen buffer (colour and depth), made or resized to this size; a new size
+    // starts from black.
+    bool BindScreen(int width, int height);
+    // Binds a render texture's target; its picture stays from frame to frame until drawn over.
+    bool BindTarget(const std::shared_ptr<const RenderTexture>& target);
+    // Clears the bound target.
+    void Clear(bool color, bool depth, const Color& background);
+    // Draws one item into the bound target. Items whose shader fails to compile draw with `fallback`.
+    void Draw(const DrawItem& item, const FrameUniforms& frame, const ShaderInfo& fallback);
+
+    // RGBA8 pixels, bottom row first; null when there is nothing to read.
+    std::shared_ptr<Texture> ReadScreen();
+    std::shared_ptr<Texture> ReadTarget(const std::shared_ptr<const RenderTexture>& target);
+
+    // Scales the screen buffer into `viewport` (x, y, width, height in window pixels, bottom-left origin) of
+    // the window framebuffer `framebuffer`, clearing the rest black. False when there is no screen buffer.
+    bool PresentScreen(int windowWidth, int windowHeight, unsigned framebuffer, const glm::ivec4& viewport);
+
+    // glGetError after each frame: on by default in debug builds.
+    void setErrorChecks(bool on);
+    bool errorChecks() const;
+    // Reads every pending GL error, logging each with `where`; returns how many there were.
+    int CheckErrors(std::string_view where);
+    // Errors found since the device was made.
+    int errorCount() const;
+
+    // Frees GPU copies whose CPU objects are gone. The renderer calls it once a frame.
+    void CollectGarbage();
+
+    struct Stats {
+        int drawCalls = 0;  // since the last ResetStats
+        int meshes = 0, textures = 0, targets = 0, programs = 0;
+    };
+    Stats stats() const;
+    void ResetStats();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace easel

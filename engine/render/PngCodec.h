@@ -1,0 +1,28 @@
+#pragma once
+// PNG files to and from Textures (stb_image / stb_image_write). Texture rows run bottom first, PNG rows top
+// first; both directions flip.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Error.h"
+#include "engine/core/Result.h"
+#include "engine/render/Texture.h"
+
+namespace easel {
+
+class PngCodec {
+public:
+    // A texture of the image's pixels as RGBA8 (grey and RGB images get alpha 255).
+    static Result<std::shared_ptr<Texture>> Decode(std::string_view bytes, std::string name);
+    static Result<std::string> Encode(const Texture& texture);
+    // Writes through a temporary file in the same folder, so a reader never sees half a PNG.
+    static MaybeError Save(const Texture& texture, const std::filesystem::path& file);
+
+    // Registers the .png loader with Resources (Load<Texture>("Masks/Star")): bilinear with mipmaps
+    // (trilinear), repeating. Idempotent.
+    static void RegisterLoader();
+};
+
+}  // namespace easel
