@@ -11,7 +11,11 @@
 #include "engine/core/App.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/audio/Audio.h"
+#include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Graphics.h"
 
 namespace {
 
@@ -41,8 +45,64 @@ void ReportPendingOptions(const easel::CommandLineOptions& o) {
     pending(o.notificationIntent.has_value(), "--notification-intent");
     pending(o.adsLatency.has_value() || o.adsFill.has_value(), "--ads-latency/--ads-fill");
     pending(o.autoplay.has_value() || o.botChoice.has_value(), "--autoplay/--bot-choice");
-    pending(o.screenshot.has_value(), "--screenshot");
 }
+
+// The window, or headless when asked for or when no display can be opened.
+std::unique_ptr<easel::Platform> MakePlatform(const easel::CommandLineOptions& o) {
+    if (o.headless) return std::make_unique<easel::HeadlessPlatform>();
+    easel::DesktopPlatform::Options d;
+    if (o.window) {
+        d.windowWidth = o.window->width;
+        d.windowHeight = o.window->height;
+    }
+    d.localeFromSystem = !o.lang;
+    d.regionFromSystem = !o.region;
+    auto desktop = easel::DesktopPlatform::Create(d);
+    if (!desktop) {
+        easel::Debug::LogWarning("no display: running headless");
+        return std::make_unique<easel::HeadlessPlatform>();
+    }
+    desktop->ConnectRenderer();
+    easel::Audio::OpenDefaultBackend();
+    return desktop;
+}
+
+// Writes one frame as PNG at the render resolution, when the run reaches the asked time.
+class ScreenshotTaker {
+public:
+    ScreenshotTaker(const easel::CommandLineOptions& o, bool headless) {
+        if (!o.screenshot) return;
+        file_ = *o.screenshot;
+        at_ = o.screenshotAt.value_or(headless ? -1.0 : 2.0);  // headless: the run's last frame
+    }
+    bool pending() const { return !file_.empty() && !done_; }
+    // Before a frame: asks the renderer to draw it when it is the one to keep.
+    void BeforeFrame(bool lastFrame) {
+        if (!pending()) return;
+        const double next = easel::Time::realtimeSinceStartupAsDouble() + 1.0 / 60.0;
+        take_ = at_ < 0 ? lastFrame : next >= at_ - 1e-9;
+        if (take_) easel::Graphics::RequestFrame();
+    }
+    // After it: saves the picture. Returns false when saving failed.
+    bool AfterFrame() {
+        if (!take_) return true;
+        take_ = false;
+        done_ = true;
+        if (const easel::MaybeError e = easel::Graphics::renderer().SavePng(file_)) {
+            easel::Debug::LogError(fmt::format("screenshot {} failed: {}", file_, e->message));
+            return false;
+        }
+        easel::Debug::Log(fmt::format("screenshot saved: {}", file_));
+        return true;
+    }
+    double at() const { return at_; }
+
+private:
+    std::string file_;
+    double at_ = -1;
+    bool take_ = false;
+    bool done_ = false;
+};
 
 }  // namespace
 
@@ -57,21 +117,35 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto& options = std::get<easel::CommandLineOptions>(parsed);
-
-    if (!options.headless)
-        easel::Debug::LogWarning("the desktop window is not available in this build yet; running headless");
     ReportPendingOptions(options);
 
-    // Headless runs stop after --frames or --seconds (10 s of game time when neither is given).
-    const std::int64_t frames = options.frames ? *options.frames
-                                : options.seconds ? static_cast<std::int64_t>(std::ceil(*options.seconds * 60.0))
-                                                  : 600;
+    std::unique_ptr<easel::Platform> platform = MakePlatform(options);
+    const bool headless = platform->kind() == easel::RuntimePlatform::Headless;
+    ScreenshotTaker screenshot(options, headless);
 
-    easel::App app(SettingsFrom(options), std::make_unique<easel::HeadlessPlatform>());
+    // A run stops after --frames or --seconds; headless without either runs 10 s of game time (or until the
+    // screenshot is taken), a window runs until it is closed.
+    std::int64_t frames = -1;
+    if (options.frames)
+        frames = *options.frames;
+    else if (options.seconds)
+        frames = static_cast<std::int64_t>(std::ceil(*options.seconds * 60.0 - 1e-9));
+    else if (headless)
+        frames = screenshot.pending() && screenshot.at() >= 0
+                     ? static_cast<std::int64_t>(std::ceil(screenshot.at() * 60.0 - 1e-9)) + 1
+                     : 600;
+
+    easel::App app(SettingsFrom(options), std::move(platform));
     app.Start(easel::BuildSampleScene);
-    for (std::int64_t i = 0; i < frames; ++i)
-        if (!app.Frame()) break;
-    easel::Debug::Log(fmt::format("headless run: {} frames, {:.3f} s game time", app.framesRun(),
-                                  easel::Time::time()));
-    return 0;
+    bool ok = true;
+    for (std::int64_t i = 0; frames < 0 || i < frames; ++i) {
+        screenshot.BeforeFrame(frames >= 0 && i == frames - 1);
+        const bool more = app.Frame();
+        ok = screenshot.AfterFrame() && ok;
+        if (!more) break;
+    }
+    if (headless)
+        easel::Debug::Log(fmt::format("headless run: {} frames, {:.3f} s game time", app.framesRun(),
+                                      easel::Time::time()));
+    return ok ? 0 : 1;
 }

@@ -22,8 +22,12 @@ uniform float LerpT;
 uniform vec4 easel_Tint;
 out vec4 fragColor;
 
+vec4 NormalLook() { return texture(_MainTex, v_UV * _MainTex_ST.xy + _MainTex_ST.zw) * _Color; }
+vec4 BossLook() { return texture(_BossTex, v_UV * _BossTex_ST.xy + _BossTex_ST.zw) * _BossColor; }
+
 void main() {
-    vec4 normal = texture(_MainTex, v_UV * _MainTex_ST.xy + _MainTex_ST.zw) * _Color;
-    vec4 boss = texture(_BossTex, v_UV * _BossTex_ST.xy + _BossTex_ST.zw) * _BossColor;
-    fragColor = mix(normal, boss, clamp(LerpT, 0.0, 1.0)) * easel_Tint;
+    // Full screen every frame: outside a blend only one look is fetched.
+    float t = clamp(LerpT, 0.0, 1.0);
+    vec4 color = t <= 0.0 ? NormalLook() : t >= 1.0 ? BossLook() : mix(NormalLook(), BossLook(), t);
+    fragColor = color * easel_Tint;
 }

@@ -14,6 +14,7 @@ out vec2 v_UV;
 out vec3 v_Normal;
 out vec3 v_WorldPosition;
 out vec4 v_Color;
+out vec3 v_Tangent;
 
 void main() {
     vec4 world = easel_ObjectToWorld * vec4(a_Position, 1.0);
@@ -21,5 +22,7 @@ void main() {
     v_Normal = normalize(easel_NormalMatrix * a_Normal);
     v_UV = easel_UVRect.xy + a_UV * easel_UVRect.zw;
     v_Color = a_Color;
+    // Meshes run u along their local x: the tangent for the shader's relief.
+    v_Tangent = mat3(easel_ObjectToWorld) * vec3(1.0, 0.0, 0.0);
     gl_Position = easel_MatrixVP * world;
 }

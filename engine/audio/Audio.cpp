@@ -43,8 +43,8 @@ bool Audio::OpenDefaultBackend(const std::string& deviceName) {
     if (!opened) {
         AudioState& s = State();
         if (!s.reportedNoDevice)
-            Debug::LogWarning(fmt::format("Audio: {}; sound stays silent ({} backend)", opened.error().message,
-                                          s.backend->name()));
+            Debug::LogWarning(fmt::format("Audio: {}; sound stays silent ({} backend)",
+                                          opened.error().message, s.backend->name()));
         s.reportedNoDevice = true;
         return false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // AudioClip: a named sound and, once decoded, its PCM (16-bit signed, channels interleaved). It is a resource
-// asset: Resources::Load<AudioClip>("Sounds/Se/8Exactly! 2") decodes the .ogg or .wav of that path (the loaders
-// are registered by AudioClipLoader::RegisterLoaders). Clips made in code take their name as their path.
+// asset: Resources::Load<AudioClip>("Sounds/Se/8Exactly! 2") decodes the .ogg or .wav of that path (the
+// loaders are registered by AudioClipLoader::RegisterLoaders). Clips made in code take their name as their
+// path.
 //
 // A clip starts Unloaded, goes Loading while its data is being produced, and ends Loaded or Failed.
 // Only a Loaded clip has a length; before that length() is 0. A Loaded clip never changes again, so a backend

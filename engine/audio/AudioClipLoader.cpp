@@ -19,12 +19,15 @@ void AudioClipLoader::RegisterLoaders() {
     Resources::RegisterLoader("wav", std::string(AudioClip::kTypeName), loaderFor(Format::Wav));
 }
 
-std::shared_ptr<AudioClip> AudioClipLoader::Load(const std::string& path, Format format, std::string_view bytes) {
+std::shared_ptr<AudioClip> AudioClipLoader::Load(const std::string& path, Format format,
+                                                 std::string_view bytes) {
     auto clip = std::make_shared<AudioClip>(path);
     clip->BeginLoading();
-    Result<DecodedAudio> decoded = format == Format::Ogg ? OggDecoder::Decode(bytes) : WavDecoder::Decode(bytes);
+    Result<DecodedAudio> decoded =
+        format == Format::Ogg ? OggDecoder::Decode(bytes) : WavDecoder::Decode(bytes);
     if (!decoded) {
-        clip->FailLoading(fmt::format("{}: {}", ResourcePath::Quote(path + (format == Format::Ogg ? ".ogg" : ".wav")),
+        clip->FailLoading(fmt::format("{}: {}",
+                                      ResourcePath::Quote(path + (format == Format::Ogg ? ".ogg" : ".wav")),
                                       decoded.error().message));
         return clip;
     }

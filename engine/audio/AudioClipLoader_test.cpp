@@ -28,12 +28,12 @@ std::string SilentWav(std::uint32_t frames) {
     put(out, 36 + frames * 2, 4);
     out += "WAVEfmt ";
     put(out, 16, 4);
-    put(out, 1, 2);         // PCM
-    put(out, 1, 2);         // mono
-    put(out, 8000, 4);      // rate
-    put(out, 16000, 4);     // bytes per second
-    put(out, 2, 2);         // block size
-    put(out, 16, 2);        // bits
+    put(out, 1, 2);      // PCM
+    put(out, 1, 2);      // mono
+    put(out, 8000, 4);   // rate
+    put(out, 16000, 4);  // bytes per second
+    put(out, 2, 2);      // block size
+    put(out, 16, 2);     // bits
     out += "data";
     put(out, frames * 2, 4);
     return out + std::string(frames * 2, '\0');
@@ -48,8 +48,8 @@ class AudioClipLoaderTest : public ::testing::Test {
 protected:
     AudioClipLoaderTest()
         : root_(fs::temp_directory_path() /
-                fmt::format("easel-clips-{}-{}", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-                            ::getpid())),
+                fmt::format("easel-clips-{}-{}",
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name(), ::getpid())),
           resources_({root_}) {
         AudioClipLoader::RegisterLoaders();
     }

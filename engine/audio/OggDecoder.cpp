@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,7 +66,8 @@ struct HeaderPackets {
 
 std::uint32_t U32(std::string_view b, std::size_t at) {
     std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
     return v;
 }
 
@@ -105,7 +107,8 @@ std::optional<Error> CheckPages(std::string_view bytes) {
         if (bytes.size() - at - kPageHeader < segments)
             return Invalid(fmt::format("truncated: the page at byte {} runs past the end", at));
         std::size_t body = 0;
-        for (std::size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(bytes[at + kPageHeader + i]);
+        for (std::size_t i = 0; i < segments; ++i)
+            body += static_cast<unsigned char>(bytes[at + kPageHeader + i]);
         const std::size_t size = kPageHeader + segments + body;
         if (bytes.size() - at < size)
             return Invalid(fmt::format("truncated: the page at byte {} runs past the end", at));
@@ -130,30 +133,38 @@ struct VorbisCloser {
 }  // namespace
 
 Result<DecodedAudio> OggDecoder::Decode(std::string_view bytes) {
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Invalid("file too large");
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return Invalid("file too large");
     if (std::optional<Error> problem = CheckPages(bytes)) return *problem;
 
     // stb_vorbis works inside memory we give it: on some corrupt headers it would leak what it took from
     // the heap, and an arena also bounds what a crafted file can make it allocate. It is retried larger only
     // when the stream really needs more.
-    std::vector<char> arena;
+    std::unique_ptr<char[]> arena;
     std::unique_ptr<stb_vorbis, VorbisCloser> vorbis;
     int error = VORBIS_outofmem;
     for (std::size_t size = kFirstArenaBytes; !vorbis && error == VORBIS_outofmem && size <= kMaxArenaBytes;
          size *= 4) {
-        arena.assign(size, 0);
-        const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+        arena = std::make_unique_for_overwrite<char[]>(size);
+        const stb_vorbis_alloc alloc{arena.get(), static_cast<int>(size)};
+        // Opening rewrites a table shared by every decoder (its CRC table), so opens take turns; decoding
+        // afterwards runs freely.
+        static std::mutex openMutex;
+        const std::lock_guard lock(openMutex);
         vorbis.reset(stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                             static_cast<int>(bytes.size()), &error, &alloc));
     }
     if (!vorbis) {
-        if (error == VORBIS_outofmem) return Invalid("its decoder set-up needs more memory than any sound here");
-        return Invalid(fmt::format("not a Vorbis stream, or its headers are corrupt (stb_vorbis error {})", error));
+        if (error == VORBIS_outofmem)
+            return Invalid("its decoder set-up needs more memory than any sound here");
+        return Invalid(
+            fmt::format("not a Vorbis stream, or its headers are corrupt (stb_vorbis error {})", error));
     }
 
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
     if (info.channels < 1 || info.channels > AudioClip::kMaxChannels)
-        return Invalid(fmt::format("{} channels are not supported (1 to {})", info.channels, AudioClip::kMaxChannels));
+        return Invalid(
+            fmt::format("{} channels are not supported (1 to {})", info.channels, AudioClip::kMaxChannels));
     const auto frequency = static_cast<int>(std::min<unsigned>(info.sample_rate, 1u << 30));
     if (frequency < AudioClip::kMinFrequency || frequency > AudioClip::kMaxFrequency)
         return Invalid(fmt::format("a rate of {} Hz is not supported ({} to {})", info.sample_rate,
@@ -166,8 +177,9 @@ Result<DecodedAudio> OggDecoder::Decode(std::string_view bytes) {
     for (;;) {
         const std::size_t used = out.samples.size();
         out.samples.resize(used + kChunkFrames * channels);
-        const int frames = stb_vorbis_get_samples_short_interleaved(
-            vorbis.get(), info.channels, out.samples.data() + used, static_cast<int>(kChunkFrames * channels));
+        const int frames =
+            stb_vorbis_get_samples_short_interleaved(vorbis.get(), info.channels, out.samples.data() + used,
+                                                     static_cast<int>(kChunkFrames * channels));
         out.samples.resize(used + static_cast<std::size_t>(std::max(frames, 0)) * channels);
         if (frames <= 0) break;
         if (out.samples.size() / channels > maxFrames)

@@ -32,7 +32,8 @@ TEST(OggDecoderTest, DecodesLengthChannelsAndRate) {
         int channels, frequency;
         std::size_t frames;
     };
-    for (const Case c : {Case{"tone_mono_22050.ogg", 1, 22050, 5512}, Case{"tone_stereo_44100.ogg", 2, 44100, 22050}}) {
+    for (const Case c :
+         {Case{"tone_mono_22050.ogg", 1, 22050, 5512}, Case{"tone_stereo_44100.ogg", 2, 44100, 22050}}) {
         SCOPED_TRACE(c.file);
         const Result<DecodedAudio> decoded = OggDecoder::Decode(Fixture(c.file));
         ASSERT_TRUE(decoded) << decoded.error().message;

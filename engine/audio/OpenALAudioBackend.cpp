@@ -95,8 +95,9 @@ Result<std::unique_ptr<OpenALAudioBackend>> OpenALAudioBackend::Open(const std::
     auto device = std::make_unique<Device>();
     device->device.reset(alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str()));
     if (!device->device)
-        return Error::Io(deviceName.empty() ? std::string("OpenAL: no sound device opens")
-                                            : fmt::format("OpenAL: sound device '{}' does not open", deviceName));
+        return Error::Io(deviceName.empty()
+                             ? std::string("OpenAL: no sound device opens")
+                             : fmt::format("OpenAL: sound device '{}' does not open", deviceName));
     device->context.reset(alcCreateContext(device->device.get(), nullptr));
     if (!device->context) return Error::Io("OpenAL: the sound device opened but gave no context");
     return std::unique_ptr<OpenALAudioBackend>(new OpenALAudioBackend(std::move(device)));
@@ -114,11 +115,17 @@ Result<std::unique_ptr<OpenALAudioBackend>> OpenALAudioBackend::OpenLoopback(int
     auto device = std::make_unique<Device>();
     device->device.reset(open(nullptr));
     if (!device->device) return Error::Io("OpenAL: the loopback device does not open");
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, frequency, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 frequency,
+                                 0};
     device->context.reset(alcCreateContext(device->device.get(), attributes));
     if (!device->context)
-        return Error::Io(fmt::format("OpenAL: the loopback device refuses 16-bit stereo at {} Hz", frequency));
+        return Error::Io(
+            fmt::format("OpenAL: the loopback device refuses 16-bit stereo at {} Hz", frequency));
     device->render = render;
     return std::unique_ptr<OpenALAudioBackend>(new OpenALAudioBackend(std::move(device)));
 }
@@ -229,7 +236,8 @@ std::uint32_t OpenALAudioBackend::BufferFor(const std::shared_ptr<const AudioCli
     }
     alBufferData(buffer, format, pcm.data(), static_cast<ALsizei>(pcm.size_bytes()), clip->frequency());
     if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
-        Debug::LogError(fmt::format("OpenAL: clip '{}' does not upload ({})", clip->name(), alGetString(error)));
+        Debug::LogError(
+            fmt::format("OpenAL: clip '{}' does not upload ({})", clip->name(), alGetString(error)));
         alDeleteBuffers(1, &buffer);
         return 0;
     }
@@ -300,7 +308,8 @@ void OpenALAudioBackend::SetDeviceOffset(const Voice& v) const {
     }
     ALint device = AL_INITIAL;
     alGetSourcei(v.source, AL_SOURCE_STATE, &device);
-    if (device == AL_STOPPED) alSourceRewind(v.source);  // played out: back to the start, then on to the offset
+    if (device == AL_STOPPED)
+        alSourceRewind(v.source);  // played out: back to the start, then on to the offset
     alSourcef(v.source, AL_SEC_OFFSET, static_cast<ALfloat>(v.position));
     SyncRunning(v);
 }
@@ -415,7 +424,8 @@ void OpenALAudioBackend::Advance(Voice& v, double dt) {
             case AudioClip::LoadState::Loading:
                 return;  // holds until the data is there
             case AudioClip::LoadState::Failed:
-                Debug::LogWarning(fmt::format("AudioClip '{}' failed to load; its sound stops", v.clip->name()));
+                Debug::LogWarning(
+                    fmt::format("AudioClip '{}' failed to load; its sound stops", v.clip->name()));
                 Halt(v);
                 return;
             case AudioClip::LoadState::Loaded:

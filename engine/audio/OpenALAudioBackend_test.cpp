@@ -34,7 +34,8 @@ constexpr double kSample = 1.0 / kRate;
 std::shared_ptr<AudioClip> Tone(double seconds, int amplitude = 16000) {
     std::vector<std::int16_t> pcm(static_cast<std::size_t>(std::lround(seconds * kRate)));
     for (std::size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * 441.0 * i / kRate)));
+        pcm[i] = static_cast<std::int16_t>(
+            std::lround(amplitude * std::sin(2 * std::numbers::pi * 441.0 * i / kRate)));
     return AudioClip::FromPcm("Tone", std::move(pcm), 1, kRate);
 }
 

@@ -38,7 +38,8 @@ struct Format {
 };
 
 Result<Format> ParseFormat(std::string_view body) {
-    if (body.size() < 16) return Invalid(fmt::format("the fmt chunk is {} bytes (at least 16 needed)", body.size()));
+    if (body.size() < 16)
+        return Invalid(fmt::format("the fmt chunk is {} bytes (at least 16 needed)", body.size()));
     Format f{U16(body, 0), U16(body, 2), static_cast<int>(std::min<std::uint32_t>(U32(body, 4), 1u << 30)),
              U16(body, 12), U16(body, 14)};
     // The extensible header carries the real format tag in the first two bytes of its sub-format GUID.
@@ -53,8 +54,8 @@ Result<Format> ParseFormat(std::string_view body) {
         return Invalid(fmt::format("a rate of {} Hz is not supported ({} to {})", f.frequency,
                                    AudioClip::kMinFrequency, AudioClip::kMaxFrequency));
     if (f.blockAlign != f.channels * f.bits / 8)
-        return Invalid(fmt::format("a block size of {} bytes does not fit {} channels of {} bits", f.blockAlign,
-                                   f.channels, f.bits));
+        return Invalid(fmt::format("a block size of {} bytes does not fit {} channels of {} bits",
+                                   f.blockAlign, f.channels, f.bits));
     return f;
 }
 
@@ -64,10 +65,12 @@ std::vector<std::int16_t> ConvertSamples(std::string_view data, const Format& f)
         out.reserve(data.size());
         // 8-bit WAV is unsigned with 128 as silence.
         for (const char c : data)
-            out.push_back(static_cast<std::int16_t>((static_cast<int>(static_cast<unsigned char>(c)) - 128) * 256));
+            out.push_back(
+                static_cast<std::int16_t>((static_cast<int>(static_cast<unsigned char>(c)) - 128) * 256));
     } else {
         out.reserve(data.size() / 2);
-        for (std::size_t i = 0; i + 1 < data.size(); i += 2) out.push_back(static_cast<std::int16_t>(U16(data, i)));
+        for (std::size_t i = 0; i + 1 < data.size(); i += 2)
+            out.push_back(static_cast<std::int16_t>(U16(data, i)));
     }
     return out;
 }
@@ -81,13 +84,15 @@ Result<DecodedAudio> WavDecoder::Decode(std::string_view bytes) {
     std::optional<Format> format;
     std::optional<std::string_view> data;
     for (std::size_t at = 12; at < bytes.size() && !(format && data);) {
-        if (bytes.size() - at < kChunkHeader) return Invalid(fmt::format("truncated chunk header at byte {}", at));
+        if (bytes.size() - at < kChunkHeader)
+            return Invalid(fmt::format("truncated chunk header at byte {}", at));
         const std::string_view id = bytes.substr(at, 4);
         const std::uint32_t size = U32(bytes, at + 4);
         const std::size_t body = at + kChunkHeader;
         if (size > bytes.size() - body)
-            return Invalid(fmt::format("truncated: the '{}' chunk at byte {} holds {} bytes, the file {} more",
-                                       id == "data" || id == "fmt " ? id : "?", at, size, bytes.size() - body));
+            return Invalid(
+                fmt::format("truncated: the '{}' chunk at byte {} holds {} bytes, the file {} more",
+                            id == "data" || id == "fmt " ? id : "?", at, size, bytes.size() - body));
         if (id == "fmt ") {
             Result<Format> parsed = ParseFormat(bytes.substr(body, size));
             if (!parsed) return parsed.error();

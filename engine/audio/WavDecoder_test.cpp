@@ -49,10 +49,10 @@ std::string FmtChunk(const Fmt& f) {
     PutU16(body, align);
     PutU16(body, f.bits);
     if (f.extensible) {
-        PutU16(body, 22);        // extension size
-        PutU16(body, f.bits);    // valid bits
-        PutU32(body, 0);         // channel mask
-        PutU16(body, f.tag);     // sub-format GUID, whose first two bytes are the format tag
+        PutU16(body, 22);      // extension size
+        PutU16(body, f.bits);  // valid bits
+        PutU32(body, 0);       // channel mask
+        PutU16(body, f.tag);   // sub-format GUID, whose first two bytes are the format tag
         body += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
     }
     return Chunk("fmt ", body);
@@ -81,13 +81,22 @@ TEST(WavDecoderTest, DecodesPcmOfEveryAcceptedLayout) {
     const std::vector<Case> cases = {
         {"16-bit stereo", Riff(FmtChunk({1, 2, 44100, 16}) + Chunk("data", Pcm16(stereo))), 2, 44100, stereo},
         // 8-bit is unsigned around 128.
-        {"8-bit mono", Riff(FmtChunk({1, 1, 11025, 8}) + Chunk("data", std::string("\x80\xFF\x00\x81", 4))), 1,
-         11025, {0, 127 * 256, -128 * 256, 256}},
-        {"extensible PCM", Riff(FmtChunk({1, 1, 22050, 16, -1, true}) + Chunk("data", Pcm16({5, 6}))), 1, 22050,
+        {"8-bit mono",
+         Riff(FmtChunk({1, 1, 11025, 8}) + Chunk("data", std::string("\x80\xFF\x00\x81", 4))),
+         1,
+         11025,
+         {0, 127 * 256, -128 * 256, 256}},
+        {"extensible PCM",
+         Riff(FmtChunk({1, 1, 22050, 16, -1, true}) + Chunk("data", Pcm16({5, 6}))),
+         1,
+         22050,
          {5, 6}},
         // Unknown chunks are skipped, odd ones with their pad byte; data may come before fmt.
         {"odd chunk and data first",
-         Riff(Chunk("LIST", "abc") + Chunk("data", Pcm16({7, 8})) + FmtChunk({1, 1, 8000, 16})), 1, 8000, {7, 8}},
+         Riff(Chunk("LIST", "abc") + Chunk("data", Pcm16({7, 8})) + FmtChunk({1, 1, 8000, 16})),
+         1,
+         8000,
+         {7, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +132,8 @@ TEST(WavDecoderTest, RefusesWhatItCannotPlayWithAClearError) {
         {"no data", Riff(FmtChunk({})), "no data chunk"},
         {"truncated data", truncated, "truncated"},
         {"size past the end", Riff(FmtChunk({}) + Chunk("data", Pcm16({1}), 0xFFFFFFFFu)), "truncated"},
-        {"half a frame", Riff(FmtChunk({1, 2, 8000, 16}) + Chunk("data", Pcm16({1, 2, 3}))), "not whole 4-byte"},
+        {"half a frame", Riff(FmtChunk({1, 2, 8000, 16}) + Chunk("data", Pcm16({1, 2, 3}))),
+         "not whole 4-byte"},
         {"cut chunk header", Riff(FmtChunk({}) + "da"), "truncated chunk header"},
     };
     for (const Case& c : cases) {

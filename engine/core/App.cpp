@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClipLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
@@ -14,6 +15,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/Graphics.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/storage/DataFolder.h"
@@ -35,6 +38,7 @@ App::App(AppSettings settings, std::unique_ptr<Platform> platform)
     Screen::Reset();
     Application::Reset();
     Input::Reset();
+    RegisterAssetLoaders();
     ApplySettings();
     events_ = std::make_unique<EventSystem>();
     tweens_ = std::make_unique<TweenManager>();
@@ -44,6 +48,8 @@ App::App(AppSettings settings, std::unique_ptr<Platform> platform)
 
 App::~App() {
     scene_.reset();
+    // GPU objects go while the platform's context still exists.
+    Graphics::Shutdown();
     routines_.reset();
     tweens_.reset();
     events_.reset();
@@ -52,6 +58,11 @@ App::~App() {
 }
 
 App* App::current() { return g_current; }
+
+void App::RegisterAssetLoaders() {
+    PngCodec::RegisterLoader();
+    AudioClipLoader::RegisterLoaders();
+}
 
 void App::ApplySettings() {
     Application::setPlatform(platform_->kind());
@@ -87,6 +98,8 @@ void App::ApplySettings() {
     } else {
         Clock::UseRealTime();
     }
+    // The platform publishes its window size, URL opener and locale now that the defaults are in place.
+    platform_->Attach();
     const std::uint64_t seed =
         settings_.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Random::InitState(seed);
@@ -143,11 +156,15 @@ bool App::Frame() {
 }
 
 void App::Render() {
-    // Cameras in depth order; each reports that it rendered (headless cameras "render" without drawing).
+    // Cameras in depth order; each reports that it rendered. Headless runs draw only the frames asked for
+    // (Graphics::RequestFrame), the rest "render" without drawing.
+    Graphics::BeginFrame();
     for (Camera* camera : Camera::allCamerasByDepth()) {
         Ref<Camera> alive = camera;
+        if (alive) Graphics::RenderCamera(*alive);
         if (alive) alive->NotifyPostRender();
     }
+    Graphics::EndFrame();
 }
 
 }  // namespace easel

@@ -61,6 +61,7 @@ public:
     const AppSettings& settings() const { return settings_; }
 
 private:
+    void RegisterAssetLoaders();
     void ApplySettings();
     void Render();
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/RectTransform.h"
+#include "engine/routine/RoutineScheduler.h"
 
 namespace easel {
 namespace {
@@ -22,6 +23,12 @@ void Guarded(F&& f) {
     } catch (...) {
         Debug::LogException("unknown exception in a component callback");
     }
+}
+
+// Routines end with their owner's activity: deactivation and destruction stop them (after their current step).
+// Disabling the component alone does not.
+void StopRoutinesOf(const Component& c) {
+    if (RoutineScheduler::exists()) RoutineScheduler::current().StopAll(&c);
 }
 
 std::vector<Ref<Component>> RefsOf(const SceneObject& o) {
@@ -145,10 +152,12 @@ void Scene::ApplyActive(SceneObject& o, bool parentActive) {
     o.activeInHierarchy_ = active;
     for (const Ref<Component>& c : RefsOf(o)) {
         if (!c) continue;
-        if (active && o.activeInHierarchy_)
+        if (active && o.activeInHierarchy_) {
             Activate(*c);
-        else if (!active)
+        } else if (!active) {
             Deactivate(*c);
+            StopRoutinesOf(*c);
+        }
     }
     for (const Ref<SceneObject>& child : ChildrenOf(o))
         if (child) ApplyActive(*child, o.activeInHierarchy_);
@@ -282,8 +291,10 @@ void Scene::RunDestroyCallbacks(SceneObject& o) {
         }
     }
     for (Transform* child : children) RunDestroyCallbacks(child->gameObject());
-    for (const auto& c : o.components_)
+    for (const auto& c : o.components_) {
         if (c->awoken_) Guarded([&] { c->OnDestroy(); });
+        StopRoutinesOf(*c);
+    }
 }
 
 void Scene::DeleteTree(SceneObject& o) {
@@ -316,6 +327,7 @@ void Scene::DestroyComponentNow(Component& c) {
         Guarded([&] { c.OnDisable(); });
     }
     if (c.awoken_) Guarded([&] { c.OnDestroy(); });
+    StopRoutinesOf(c);
     if (c.registryIndex_ < registry_.size()) {
         registry_[c.registryIndex_] = nullptr;
         ++nullSlots_;

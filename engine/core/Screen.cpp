@@ -44,9 +44,11 @@ void Screen::SetWindowSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     g.windowWidth = width;
     g.windowHeight = height;
+    // The first window size is the render resolution; later resizes only rescale the picture.
     if (!g.resolutionSet) {
         g.width = width;
         g.height = height;
+        g.resolutionSet = true;
     }
 }
 

@@ -13,12 +13,14 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Letterbox.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Graphics.h"
 
 namespace easel {
 namespace {
 
 constexpr unsigned int kColorBufferBit = 0x00004000;  // GL_COLOR_BUFFER_BIT
-constexpr float kNeutral[3] = {0.18f, 0.18f, 0.2f};  // shown until a renderer draws into the window
+constexpr float kNeutral[3] = {0.18f, 0.18f, 0.2f};   // shown until a renderer draws into the window
 
 // Holds the SDL video subsystem for as long as a window may need it; SDL counts the inits.
 struct VideoSubsystem {
@@ -42,25 +44,31 @@ bool IsDisplaylessDriver(const char* name) {
 }
 
 bool IsUsableLanguage(std::string_view language) {
-    return !language.empty() && language != "C" && language != "POSIX" && language != "c" && language != "posix";
+    return !language.empty() && language != "C" && language != "POSIX" && language != "c" &&
+           language != "posix";
 }
 
 }  // namespace
 
+// A window owns the reference on the video subsystem that Create took for it.
 void DesktopPlatform::WindowDeleter::operator()(SDL_Window* window) const {
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the reference Create took for this window
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
-void DesktopPlatform::ContextDeleter::operator()(void* context) const { SDL_GL_DeleteContext(context); }
+void DesktopPlatform::ContextDeleter::operator()(void* context) const {
+    SDL_GL_DeleteContext(context);
+}
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const Options& options) {
     if (options.windowWidth <= 0 || options.windowHeight <= 0) {
-        Debug::LogError(fmt::format("Desktop window: invalid size {}x{}", options.windowWidth, options.windowHeight));
+        Debug::LogError(
+            fmt::format("Desktop window: invalid size {}x{}", options.windowWidth, options.windowHeight));
         return nullptr;
     }
-    // A touch must reach Input once, as a touch: no mouse events made from touches, no touches from the mouse.
+    // A touch must reach Input once, as a touch: no mouse events made from touches, no touches from the
+    // mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
@@ -69,10 +77,12 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const Options& options)
         Debug::LogError(fmt::format("Desktop window unavailable: no display ({})", SDL_GetError()));
         return nullptr;
     }
-    if (IsDisplaylessDriver(SDL_GetCurrentVideoDriver()) && !IsDisplaylessDriver(SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    if (IsDisplaylessDriver(SDL_GetCurrentVideoDriver()) &&
+        !IsDisplaylessDriver(SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
         // SDL falls back to a driver that shows nothing when no display answers; that is headless's job.
-        Debug::LogError(fmt::format("Desktop window unavailable: no display (only the '{}' video driver started)",
-                                    SDL_GetCurrentVideoDriver()));
+        Debug::LogError(
+            fmt::format("Desktop window unavailable: no display (only the '{}' video driver started)",
+                        SDL_GetCurrentVideoDriver()));
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -85,9 +95,9 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const Options& options)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-    WindowHandle window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         options.windowWidth, options.windowHeight,
-                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    WindowHandle window(SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+        options.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         Debug::LogError(fmt::format("Desktop window unavailable: cannot open a window ({})", SDL_GetError()));
         return nullptr;
@@ -95,7 +105,8 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const Options& options)
     video.ok = false;  // the window now holds the subsystem reference
     ContextHandle context(SDL_GL_CreateContext(window.get()));
     if (!context) {
-        Debug::LogError(fmt::format("Desktop window unavailable: no OpenGL ES 3.0 context ({})", SDL_GetError()));
+        Debug::LogError(
+            fmt::format("Desktop window unavailable: no OpenGL ES 3.0 context ({})", SDL_GetError()));
         return nullptr;
     }
     const bool vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
@@ -111,9 +122,9 @@ DesktopPlatform::DesktopPlatform(Options options, WindowHandle window, ContextHa
     SDL_SetWindowMinimumSize(window_.get(), 90, 160);
     RefreshSize();
     const char* driver = SDL_GetCurrentVideoDriver();
-    Debug::Log(fmt::format("Desktop window {}x{} points, {}x{} pixels, vsync {}, video driver {}", windowSize_.x,
-                           windowSize_.y, drawableSize_.x, drawableSize_.y, vsync_ ? "on" : "off",
-                           driver ? driver : "?"));
+    Debug::Log(fmt::format("Desktop window {}x{} points, {}x{} pixels, vsync {}, video driver {}",
+                           windowSize_.x, windowSize_.y, drawableSize_.x, drawableSize_.y,
+                           vsync_ ? "on" : "off", driver ? driver : "?"));
 }
 
 DesktopPlatform::~DesktopPlatform() {
@@ -122,7 +133,9 @@ DesktopPlatform::~DesktopPlatform() {
     window_.reset();
 }
 
-std::uint32_t DesktopPlatform::windowId() const { return SDL_GetWindowID(window_.get()); }
+std::uint32_t DesktopPlatform::windowId() const {
+    return SDL_GetWindowID(window_.get());
+}
 
 void DesktopPlatform::Attach() {
     if (attached_) return;
@@ -182,7 +195,9 @@ void DesktopPlatform::HandleEvent(const SDL_Event& event) {
     const std::uint32_t id = windowId();
     const auto mine = [id](std::uint32_t eventWindow) { return eventWindow == 0 || eventWindow == id; };
     switch (event.type) {
-        case SDL_QUIT: quitRequested_ = true; break;
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.windowID == id) HandleWindowEvent(event);
             break;
@@ -209,7 +224,8 @@ void DesktopPlatform::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERUP: {
             const SDL_TouchFingerEvent& f = event.tfinger;
             if (f.touchId == SDL_MOUSE_TOUCHID || !mine(f.windowID)) break;
-            const TouchIdMap::Key key{static_cast<std::int64_t>(f.touchId), static_cast<std::int64_t>(f.fingerId)};
+            const TouchIdMap::Key key{static_cast<std::int64_t>(f.touchId),
+                                      static_cast<std::int64_t>(f.fingerId)};
             const glm::vec2 p = FingerPoint(f.x, f.y);
             if (event.type == SDL_FINGERDOWN) {
                 Input::TouchBegan(fingers_.Acquire(key, p), p);
@@ -237,27 +253,37 @@ void DesktopPlatform::HandleEvent(const SDL_Event& event) {
                 Input::KeyPressed(KeyCode::Escape);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void DesktopPlatform::HandleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshSize(); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            RefreshSize();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
             pause_.Minimised();
             CancelContacts();
             break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: pause_.Restored(); break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            pause_.Restored();
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pause_.FocusLost();
             CancelContacts();
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: pause_.FocusGained(); break;
-        case SDL_WINDOWEVENT_CLOSE: quitRequested_ = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            pause_.FocusGained();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quitRequested_ = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -297,7 +323,8 @@ glm::vec2 DesktopPlatform::MousePoint(int x, int y) const {
 }
 
 glm::vec2 DesktopPlatform::FingerPoint(float normalisedX, float normalisedY) const {
-    const glm::vec2 p{normalisedX * static_cast<float>(windowSize_.x), normalisedY * static_cast<float>(windowSize_.y)};
+    const glm::vec2 p{normalisedX * static_cast<float>(windowSize_.x),
+                      normalisedY * static_cast<float>(windowSize_.y)};
     return WindowToRenderPoint(p, windowSize_, drawableSize_, {Screen::width(), Screen::height()});
 }
 
@@ -318,7 +345,39 @@ void DesktopPlatform::Present() {
         glClear_(kColorBufferBit);
     }
     SDL_GL_SwapWindow(window_.get());
-    pacer_.Wait(FramePacer::Interval(Time::targetFrameRate(), vsync_, DisplayHz()));
+    // A hidden window's swap may not wait for a vblank: in the background the pacer alone holds the rate.
+    pacer_.Wait(FramePacer::Interval(Time::targetFrameRate(), vsync_ && !pause_.inBackground(), DisplayHz()));
+}
+
+namespace {
+
+// The window's GL ES context, as the renderer sees it.
+class SdlGLContext final : public GLContext {
+public:
+    SdlGLContext(SDL_Window* window, void* context) : window_(window), context_(context) {}
+    bool MakeCurrent() override {
+        if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0) return true;
+        Debug::LogError(fmt::format("SDL_GL_MakeCurrent failed: {}", SDL_GetError()));
+        return false;
+    }
+    std::string description() const override {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return fmt::format("SDL window ({})", driver ? driver : "?");
+    }
+
+private:
+    SDL_Window* window_;
+    void* context_;
+};
+
+}  // namespace
+
+void DesktopPlatform::ConnectRenderer() {
+    SDL_Window* window = window_.get();
+    void* context = context_.get();
+    Graphics::SetContextFactory([window, context] { return std::make_unique<SdlGLContext>(window, context); });
+    Graphics::setDrawMode(Graphics::DrawMode::EveryFrame);
+    presentHook = [](int w, int h) { Graphics::Present(w, h); };
 }
 
 }  // namespace easel

@@ -56,6 +56,9 @@ public:
     // Letterbox::Fit({drawableW, drawableH}, {Screen::width(), Screen::height()}). The context is current.
     std::function<void(int drawableW, int drawableH)> presentHook;
 
+    // Makes the engine's renderer draw every frame with this window's context and present into the window.
+    void ConnectRenderer();
+
     bool vsync() const { return vsync_; }
     std::uint32_t windowId() const;
     glm::ivec2 windowSize() const { return windowSize_; }      // points

@@ -19,8 +19,8 @@ FramePacer::Clock::duration FramePacer::Interval(int targetFrameRate, bool vsync
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
 }
 
-FramePacer::Clock::time_point FramePacer::NextRelease(Clock::time_point previousRelease, Clock::time_point now,
-                                                      Clock::duration interval) {
+FramePacer::Clock::time_point FramePacer::NextRelease(Clock::time_point previousRelease,
+                                                      Clock::time_point now, Clock::duration interval) {
     const Clock::time_point due = previousRelease + interval;
     return now - due >= interval ? now : due;
 }

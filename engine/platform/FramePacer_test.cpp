@@ -1,4 +1,5 @@
-// When the pacer sleeps and for how long, and how it keeps its grid: the decisions only, never the real clock.
+// When the pacer sleeps and for how long, and how it keeps its grid: the decisions only, never the real
+// clock.
 #include "engine/platform/FramePacer.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@ namespace {
 using namespace std::chrono_literals;
 using D = FramePacer::Clock::duration;
 
-D PerSecond(int fps) { return std::chrono::duration_cast<D>(std::chrono::duration<double>(1.0 / fps)); }
+D PerSecond(int fps) {
+    return std::chrono::duration_cast<D>(std::chrono::duration<double>(1.0 / fps));
+}
 
 TEST(FramePacer, PacesOnlyWhenVsyncDoesNot) {
     struct Case {

@@ -7,8 +7,8 @@ namespace easel {
 
 Letterbox Letterbox::Fit(glm::ivec2 drawable, glm::ivec2 render) {
     if (drawable.x <= 0 || drawable.y <= 0 || render.x <= 0 || render.y <= 0) return {};
-    const double scale = std::min(static_cast<double>(drawable.x) / render.x,
-                                  static_cast<double>(drawable.y) / render.y);
+    const double scale =
+        std::min(static_cast<double>(drawable.x) / render.x, static_cast<double>(drawable.y) / render.y);
     // The side that limits the scale fills the drawable exactly; the other is rounded, never past the edge.
     const int w = std::clamp(static_cast<int>(std::lround(render.x * scale)), 1, drawable.x);
     const int h = std::clamp(static_cast<int>(std::lround(render.y * scale)), 1, drawable.y);

@@ -18,7 +18,8 @@ struct Letterbox {
 // A window position (window points, origin top left, y down; continuous, so the centre of the mouse's point
 // (x, y) is (x + 0.5, y + 0.5)) in render-resolution pixels (origin bottom left, y up). `drawableSize` is the
 // window in pixels, larger than `windowSize` on high-DPI screens. Positions on the bars map outside
-// [0, render size) rather than being clamped: a press there is not on the image. Degenerate sizes give (0, 0).
+// [0, render size) rather than being clamped: a press there is not on the image. Degenerate sizes give (0,
+// 0).
 glm::vec2 WindowToRenderPoint(glm::vec2 windowPoint, glm::ivec2 windowSize, glm::ivec2 drawableSize,
                               glm::ivec2 renderSize);
 

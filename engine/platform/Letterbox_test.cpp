@@ -16,14 +16,14 @@ TEST(Letterbox, FitsCentredKeepingAspect) {
         Letterbox expected;
     };
     const std::vector<Case> cases = {
-        {{540, 960}, {540, 960}, {0, 0, 540, 960}},        // exact fit
-        {{540, 960}, {540, 540}, {0, 210, 540, 540}},      // bars above and below
-        {{960, 960}, {540, 960}, {210, 0, 540, 960}},      // bars left and right
-        {{1080, 1920}, {540, 960}, {0, 0, 1080, 1920}},    // upscaled
-        {{540, 960}, {1080, 1920}, {0, 0, 540, 960}},      // downscaled
-        {{100, 100}, {1080, 1920}, {22, 0, 56, 100}},      // rounded, centred
-        {{541, 960}, {540, 960}, {0, 0, 540, 960}},        // an odd spare pixel goes to the right
-        {{0, 960}, {540, 960}, {}},                        // minimised window
+        {{540, 960}, {540, 960}, {0, 0, 540, 960}},      // exact fit
+        {{540, 960}, {540, 540}, {0, 210, 540, 540}},    // bars above and below
+        {{960, 960}, {540, 960}, {210, 0, 540, 960}},    // bars left and right
+        {{1080, 1920}, {540, 960}, {0, 0, 1080, 1920}},  // upscaled
+        {{540, 960}, {1080, 1920}, {0, 0, 540, 960}},    // downscaled
+        {{100, 100}, {1080, 1920}, {22, 0, 56, 100}},    // rounded, centred
+        {{541, 960}, {540, 960}, {0, 0, 540, 960}},      // an odd spare pixel goes to the right
+        {{0, 960}, {540, 960}, {}},                      // minimised window
         {{540, 960}, {0, 0}, {}},
     };
     for (const Case& c : cases) {
@@ -60,7 +60,12 @@ TEST(Letterbox, MapsWindowPointsToRenderPixels) {
         {"scale 2, full resolution", {100, 200}, {540, 960}, {1080, 1920}, {1080, 1920}, {200, 1520}},
         {"scale 2, half resolution", {100, 200}, {540, 960}, {1080, 1920}, {540, 960}, {100, 760}},
         {"scale 2 with bars", {270, 210}, {540, 960}, {1080, 1920}, {1080, 1080}, {540, 1080}},
-        {"render buffer larger than the window", {270, 480}, {540, 960}, {540, 960}, {1080, 1920}, {540, 960}},
+        {"render buffer larger than the window",
+         {270, 480},
+         {540, 960},
+         {540, 960},
+         {1080, 1920},
+         {540, 960}},
         {"no window size", {10, 10}, {0, 0}, {540, 960}, {540, 960}, {0, 0}},
         {"no render size", {10, 10}, {540, 960}, {540, 960}, {0, 0}, {0, 0}},
     };

@@ -11,7 +11,8 @@ std::vector<TouchIdMap::Entry>::iterator TouchIdMap::FindEntry(Key key) {
 int TouchIdMap::Acquire(Key key, glm::vec2 position) {
     if (const auto id = Move(key, position)) return *id;
     int id = 0;
-    while (std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.contact.id == id; })) ++id;
+    while (std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.contact.id == id; }))
+        ++id;
     entries_.push_back({key, {id, position}});
     return id;
 }

@@ -56,9 +56,10 @@ void DrawList::Sort() {
     const auto firstTransparent = std::stable_partition(
         items_.begin(), items_.end(), [](const DrawItem& d) { return !d.state.transparent(); });
     std::sort(items_.begin(), firstTransparent, [](const DrawItem& a, const DrawItem& b) {
-        // Deterministic: coplanar opaque draws must overlap the same way every run.
+        // Front to back, so covered fragments fail the depth test before shading; ties broken the same
+        // way every run, since coplanar opaque draws must overlap the same way each frame.
         const auto key = [](const DrawItem& d) {
-            return std::make_tuple(d.state.queue, d.shader->serial(), d.sequence);
+            return std::make_tuple(d.state.queue, d.distance, d.shader->serial(), d.sequence);
         };
         return key(a) < key(b);
     });

@@ -1,7 +1,7 @@
 #pragma once
 // DrawList: what one camera (or the screen overlay) draws this frame, built on the CPU and then handed to
 // the GraphicsDevice. Add() resolves each item's shader and render state; Sort() puts opaque items first
-// (by queue, then grouped by shader) and transparent ones after them, by sorting order and then back
+// (by queue, then front to back) and transparent ones after them, by sorting order and then back
 // to front, ties in the order they were added.
 #include <cstddef>
 #include <vector>

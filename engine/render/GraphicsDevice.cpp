@@ -785,6 +785,10 @@ int GraphicsDevice::CheckErrors(std::string_view where) {
 
 int GraphicsDevice::errorCount() const { return impl_->errors; }
 
+void GraphicsDevice::Finish() {
+    if (impl_->context && !impl_->unavailable && impl_->context->MakeCurrent()) glFinish();
+}
+
 void GraphicsDevice::CollectGarbage() {
     Impl& d = *impl_;
     if (!d.context || d.unavailable) return;

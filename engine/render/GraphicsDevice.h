@@ -73,6 +73,9 @@ public:
     // Errors found since the device was made.
     int errorCount() const;
 
+    // Waits until the GPU has finished every command so far (benchmarks time whole frames with it).
+    void Finish();
+
     // Frees GPU copies whose CPU objects are gone. The renderer calls it once a frame.
     void CollectGarbage();
 

@@ -1,5 +1,5 @@
 #pragma once
-// Procedural meshes. Faces are counter-clockwise as seen from their front; flat shapes lie in the xy plane
+// Procedural meshes. Faces are counter-clockwise as a camera sees their front (screen x right, y up); flat shapes lie in the xy plane
 // facing -z (towards a camera on the -z side looking along +z) with uv (0, 0) at the bottom left and (1, 1)
 // at the top right, so texture v runs up +y.
 #include <memory>

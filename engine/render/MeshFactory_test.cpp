@@ -11,7 +11,9 @@
 namespace easel {
 namespace {
 
-// Every triangle's winding (counter-clockwise from the front) agrees with its vertices' normals.
+// Every triangle's winding agrees with its vertices' normals. Cameras see the world left-handed (x right,
+// y up, looking along +z), so a triangle counter-clockwise from its front has an edge cross product that
+// points into it, against the normal.
 void ExpectWindingMatchesNormals(const Mesh& mesh) {
     const auto& v = mesh.vertices();
     const auto& n = mesh.normals();
@@ -20,8 +22,7 @@ void ExpectWindingMatchesNormals(const Mesh& mesh) {
     for (std::size_t t = 0; t < idx.size(); t += 3) {
         const glm::vec3 face = glm::cross(v[idx[t + 1]] - v[idx[t]], v[idx[t + 2]] - v[idx[t]]);
         if (glm::length(face) < 1e-9f) continue;
-        // Counter-clockwise from the front: the edges' cross product points out of the front.
-        EXPECT_GT(glm::dot(glm::normalize(face), n[idx[t]]), 0.5f) << mesh.name() << " triangle " << t / 3;
+        EXPECT_LT(glm::dot(glm::normalize(face), n[idx[t]]), -0.5f) << mesh.name() << " triangle " << t / 3;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -162,6 +163,31 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// What a worker made of an asynchronous request's file: the asset of the first extension whose file exists
+// (null when it failed to decode or none exists), or, when that extension is cached already, nothing and
+// `cached` set, since the cache belongs to the main thread.
+struct Decoded {
+    std::shared_ptr<const Asset> asset;
+    std::string extension;
+    bool cached = false;
+};
+
+// Runs on a worker: reads and decodes the first file of `path` among `loaders`, as State::Find would.
+Decoded DecodeFirst(const std::vector<fs::path>& roots, const std::string& path,
+                    const std::vector<LoaderEntry>& loaders, const std::set<std::string, std::less<>>& cached) {
+    for (const LoaderEntry& loader : loaders) {
+        if (cached.contains(loader.extension)) return {nullptr, loader.extension, true};
+        bool found = false;
+        std::shared_ptr<const Asset> asset = ReadAndDecode(roots, path, loader, found);
+        if (found) return {std::move(asset), loader.extension, false};
+    }
+    return {};
+}
+
+}  // namespace
+
 struct Resources::State {
     struct Pending {
         std::shared_ptr<ResourceRequest> request;
@@ -169,6 +195,7 @@ struct Resources::State {
         bool templates = false;
         bool files = false;
         bool valid = false;
+        std::future<Decoded> decoding;  // the file's read and decode, started by LoadAsync
     };
 
     std::vector<fs::path> roots;
@@ -370,23 +397,43 @@ std::shared_ptr<ResourceRequest> Resources::StartRequest(std::string_view path, 
     const MaybeError error = ResourcePath::Check(path);
     if (error) LogInvalid(*error);
     auto request = std::make_shared<ResourceRequest>(std::string(path));
-    current().state_->pending.push_back({request, std::string(typeName), templates, files, !error});
+    State& s = *current().state_;
+    State::Pending pending{request, std::string(typeName), templates, files, !error, {}};
+    if (pending.valid && files) {
+        // Reading and decoding start now, on a worker, with copies of all they need; Update publishes.
+        std::set<std::string, std::less<>> cached;
+        if (auto it = s.cache.find(path); it != s.cache.end())
+            for (const auto& [extension, asset] : it->second) cached.insert(extension);
+        pending.decoding = std::async(std::launch::async, DecodeFirst, s.roots, std::string(path),
+                                      LoaderRegistry::Get().Matching(typeName), std::move(cached));
+    }
+    s.pending.push_back(std::move(pending));
     return request;
 }
 
-// Today the read and decode happen here, on the main thread. With a worker they would start in LoadAsync
-// (ReadAndDecode needs only the roots, the path and the loader) and Update would publish the results into
-// the cache and the requests; callers already see completion only at an Update.
+// Files were read and decoded on workers since LoadAsync; here, on the main thread, the results go into the
+// cache and the requests (waiting for a worker that is not done yet, so that a request always completes at
+// the first Update after it was made). An asset cached meanwhile by a Load wins, so a path keeps one object.
 void Resources::Update() {
     State& s = *current().state_;
     std::vector<State::Pending> batch = std::exchange(s.pending, {});
     for (State::Pending& p : batch) {
+        std::optional<Decoded> decoded;
+        if (p.decoding.valid()) decoded = p.decoding.get();
         LoadedResource resource;
         if (p.valid && p.templates) {
             if (auto t = Templates::Find(p.request->path())) resource = std::move(t);
         }
-        if (p.valid && p.files && std::holds_alternative<std::monostate>(resource)) {
-            if (auto asset = s.Find(p.request->path(), p.typeName)) resource = std::move(asset);
+        if (decoded && std::holds_alternative<std::monostate>(resource)) {
+            std::shared_ptr<const Asset> asset;
+            if (decoded->cached) {
+                asset = s.Find(p.request->path(), p.typeName);
+            } else if (decoded->asset) {
+                auto& slot = s.cache[p.request->path()][decoded->extension];
+                if (!slot) slot = std::move(decoded->asset);
+                asset = slot;
+            }
+            if (asset) resource = std::move(asset);
         }
         p.request->Complete(std::move(resource));
     }

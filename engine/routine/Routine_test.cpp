@@ -480,11 +480,11 @@ TEST_F(RoutineTest, OwnersDeactivatedOrDestroyedBetweenFramesStopTheirRoutines) 
     lonely->StartRoutine(CoGuardedTicks("lonely"));
     Frame();
     Take();
-    parent->SetActive(false);  // an ancestor's deactivation counts
+    parent->SetActive(false);  // an ancestor's deactivation counts, and stops the routine at once
     Destroy(&doomed->gameObject());
-    Destroy(lonely);  // the component alone, its object stays
+    Destroy(lonely);  // the component alone, its object stays; both go with the end-of-frame destroys
     Frame();
-    EXPECT_EQ(Take(), (Trace{"2:~child", "2:~doomed", "2:~lonely"}));
+    EXPECT_EQ(Take(), (Trace{"1:~child", "2:~doomed", "2:~lonely"}));
     EXPECT_EQ(scheduler.count(), 0u);
     EXPECT_EQ(lifetimes.alive(), 0);
 }

@@ -17,6 +17,7 @@ float Evaluate(Ease ease, float t) {
     if (!(t > 0.f)) return 0.f;
     if (t >= 1.f) return 1.f;
     using E = tweeny::easing;
+    // clang-format off
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::InSine: return Run(E::sinusoidalIn, t);
@@ -50,6 +51,7 @@ float Evaluate(Ease ease, float t) {
         case Ease::OutBounce: return Run(E::bounceOut, t);
         case Ease::InOutBounce: return Run(E::bounceInOut, t);
     }
+    // clang-format on
     return t;  // a value outside the enumeration: play it linear rather than not at all
 }
 

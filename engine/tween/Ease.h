@@ -3,6 +3,7 @@
 // t = 0 and exactly 1 at t = 1; Back and Elastic overshoot in between (Back by the classic 1.70158).
 namespace easel {
 
+// clang-format off
 enum class Ease {
     Linear,
     InSine, OutSine, InOutSine,
@@ -16,6 +17,7 @@ enum class Ease {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 namespace tween {
 

@@ -9,11 +9,11 @@ namespace easel {
 namespace {
 
 constexpr Ease kAll[] = {
-    Ease::Linear,    Ease::InSine,     Ease::OutSine,      Ease::InOutSine,  Ease::InQuad,     Ease::OutQuad,
-    Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,     Ease::InOutCubic, Ease::InQuart,    Ease::OutQuart,
-    Ease::InOutQuart, Ease::InQuint,   Ease::OutQuint,     Ease::InOutQuint, Ease::InExpo,     Ease::OutExpo,
-    Ease::InOutExpo, Ease::InCirc,     Ease::OutCirc,      Ease::InOutCirc,  Ease::InBack,     Ease::OutBack,
-    Ease::InOutBack, Ease::InElastic,  Ease::OutElastic,   Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
+    Ease::Linear,      Ease::InSine,    Ease::OutSine,    Ease::InOutSine,    Ease::InQuad,   Ease::OutQuad,
+    Ease::InOutQuad,   Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic,   Ease::InQuart,  Ease::OutQuart,
+    Ease::InOutQuart,  Ease::InQuint,   Ease::OutQuint,   Ease::InOutQuint,   Ease::InExpo,   Ease::OutExpo,
+    Ease::InOutExpo,   Ease::InCirc,    Ease::OutCirc,    Ease::InOutCirc,    Ease::InBack,   Ease::OutBack,
+    Ease::InOutBack,   Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
     Ease::InOutBounce,
 };
 
@@ -25,7 +25,8 @@ TEST(EaseTest, EveryCurveStartsAtExactlyZeroAndEndsAtExactlyOne) {
         // Outside [0, 1] the progress is clamped: no curve runs off past its ends.
         EXPECT_EQ(tween::Evaluate(e, -0.5f), 0.f);
         EXPECT_EQ(tween::Evaluate(e, 2.f), 1.f);
-        for (int i = 1; i < 100; ++i) EXPECT_TRUE(std::isfinite(tween::Evaluate(e, static_cast<float>(i) / 100)));
+        for (int i = 1; i < 100; ++i)
+            EXPECT_TRUE(std::isfinite(tween::Evaluate(e, static_cast<float>(i) / 100)));
     }
 }
 
@@ -35,12 +36,22 @@ TEST(EaseTest, CurvesHaveTheirShape) {
         float t, expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},        {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InCubic, 0.5f, 0.125f},   {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InQuart, 0.5f, 0.0625f}, {Ease::InQuint, 0.5f, 0.03125f},
-        {Ease::InSine, 0.5f, 1.f - std::cos(0.25f * 3.14159265f)},          {Ease::OutSine, 0.5f, std::sin(0.25f * 3.14159265f)},
-        {Ease::InOutSine, 0.5f, 0.5f},     {Ease::InExpo, 0.5f, 0.03125f},  {Ease::OutCirc, 0.5f, std::sqrt(0.75f)},
-        {Ease::OutBounce, 1.f / 2.75f, 1.f},  // first touch down                 {Ease::InOutBounce, 0.5f, 0.5f},
+        {Ease::Linear, 0.3f, 0.3f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutCubic, 0.25f, 0.0625f},
+        {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::InQuint, 0.5f, 0.03125f},
+        {Ease::InSine, 0.5f, 1.f - std::cos(0.25f * 3.14159265f)},
+        {Ease::OutSine, 0.5f, std::sin(0.25f * 3.14159265f)},
+        {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::InExpo, 0.5f, 0.03125f},
+        {Ease::OutCirc, 0.5f, std::sqrt(0.75f)},
+        {Ease::OutBounce, 1.f / 2.75f,
+         1.f},  // first touch down                 {Ease::InOutBounce, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));

@@ -22,8 +22,7 @@ public:
     MaterialTarget(Renderer& renderer);
     MaterialTarget(Renderer* renderer);
     template <class U>
-        requires std::is_convertible_v<U*, Renderer*>
-    MaterialTarget(const Ref<U>& renderer)
+    requires std::is_convertible_v<U*, Renderer*> MaterialTarget(const Ref<U>& renderer)
         : MaterialTarget(static_cast<Renderer*>(renderer.get())) {}
 
     const std::shared_ptr<Material>& material() const { return material_; }

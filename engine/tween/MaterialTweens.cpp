@@ -13,8 +13,8 @@ namespace {
 
 // `get(material, property)` / `set(material, property, value)` access the property.
 template <class T, class Get, class Set>
-Tween OnMaterial(std::string_view what, const MaterialTarget& target, std::string_view property, Get get, Set set,
-                 const T& end, float duration) {
+Tween OnMaterial(std::string_view what, const MaterialTarget& target, std::string_view property, Get get,
+                 Set set, const T& end, float duration) {
     const std::shared_ptr<Material>& material = target.material();
     if (!material) {
         Debug::LogErrorf("tween::{}: no material; nothing to tween", what);
@@ -33,7 +33,7 @@ Tween OnMaterial(std::string_view what, const MaterialTarget& target, std::strin
     core->SetTarget(material.get());
     core->SetGuard(target.owner());
     core->SetLifetime(weak);
-    return Tween(TweenManager::current().Launch(std::move(core)));
+    return Tween(detail::Launch(std::move(core)));
 }
 
 }  // namespace
@@ -47,8 +47,8 @@ Tween DOColor(MaterialTarget material, std::string_view property, Color end, flo
 Tween DOFade(MaterialTarget material, std::string_view property, float endAlpha, float duration) {
     return OnMaterial<float>(
         "DOFade", material, property, [](const Material& m, const std::string& p) { return m.GetColor(p).a; },
-        [](Material& m, const std::string& p, float a) { m.SetColor(p, m.GetColor(p).WithAlpha(a)); }, endAlpha,
-        duration);
+        [](Material& m, const std::string& p, float a) { m.SetColor(p, m.GetColor(p).WithAlpha(a)); },
+        endAlpha, duration);
 }
 
 Tween DOFloat(MaterialTarget material, std::string_view property, float end, float duration) {
@@ -59,7 +59,8 @@ Tween DOFloat(MaterialTarget material, std::string_view property, float end, flo
 
 Tween DOVector(MaterialTarget material, std::string_view property, glm::vec4 end, float duration) {
     return OnMaterial<glm::vec4>(
-        "DOVector", material, property, [](const Material& m, const std::string& p) { return m.GetVector(p); },
+        "DOVector", material, property,
+        [](const Material& m, const std::string& p) { return m.GetVector(p); },
         [](Material& m, const std::string& p, const glm::vec4& v) { m.SetVector(p, v); }, end, duration);
 }
 

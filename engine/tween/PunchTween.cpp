@@ -28,9 +28,15 @@ void PunchTween::Startup() {
     const Transform* t = target_.get();
     if (!t) return;
     switch (property_) {
-        case Property::Position: start_ = t->localPosition(); break;
-        case Property::Scale: start_ = t->localScale(); break;
-        case Property::Rotation: startRotation_ = t->localRotation(); break;
+        case Property::Position:
+            start_ = t->localPosition();
+            break;
+        case Property::Scale:
+            start_ = t->localScale();
+            break;
+        case Property::Rotation:
+            startRotation_ = t->localRotation();
+            break;
     }
 }
 
@@ -39,8 +45,12 @@ void PunchTween::Render(float eased, int /*increments*/) {
     if (!t) return;
     const glm::vec3 offset = punch_ * Swing(std::clamp(eased, 0.f, 1.f));
     switch (property_) {
-        case Property::Position: t->setLocalPosition(start_ + offset); break;
-        case Property::Scale: t->setLocalScale(start_ + offset); break;
+        case Property::Position:
+            t->setLocalPosition(start_ + offset);
+            break;
+        case Property::Scale:
+            t->setLocalScale(start_ + offset);
+            break;
         case Property::Rotation:
             // At rest the start orientation is written back untouched, not re-derived from angles.
             t->setLocalRotation(offset == glm::vec3(0.f) ? startRotation_

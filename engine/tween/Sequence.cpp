@@ -72,17 +72,20 @@ Sequence Sequence::Insert(float at, const Tween& tween) const {
 }
 
 Sequence Sequence::AppendInterval(float seconds) const {
-    if (detail::SequenceCore* seq = Building("AppendInterval")) seq->AddInterval(Seconds("AppendInterval", seconds));
+    if (detail::SequenceCore* seq = Building("AppendInterval"))
+        seq->AddInterval(Seconds("AppendInterval", seconds));
     return *this;
 }
 
 Sequence Sequence::PrependInterval(float seconds) const {
-    if (detail::SequenceCore* seq = Building("PrependInterval")) seq->Prepend(Seconds("PrependInterval", seconds));
+    if (detail::SequenceCore* seq = Building("PrependInterval"))
+        seq->Prepend(Seconds("PrependInterval", seconds));
     return *this;
 }
 
 Sequence Sequence::AppendCallback(std::function<void()> callback) const {
-    if (detail::SequenceCore* seq = Building("AppendCallback")) seq->AddCallback(seq->cycleDuration(), std::move(callback));
+    if (detail::SequenceCore* seq = Building("AppendCallback"))
+        seq->AddCallback(seq->cycleDuration(), std::move(callback));
     return *this;
 }
 
@@ -132,7 +135,7 @@ Sequence Sequence::SetTarget(const Object* target) const {
 namespace tween {
 
 easel::Sequence Sequence() {
-    return easel::Sequence(TweenManager::current().Launch(std::make_unique<detail::SequenceCore>()));
+    return easel::Sequence(detail::Launch(std::make_unique<detail::SequenceCore>()));
 }
 
 }  // namespace tween

@@ -9,11 +9,11 @@
 //         .AppendCallback([this] { Done(); });
 //
 // A Sequence is a Tween (same handle, same settings, Kill, co_await) whose settings return a Sequence for
-// chaining. Tweens added to it belong to it: they no longer play on their own, their delay shifts their place
-// and infinite loops become one. Add them before the sequence first plays; their handles stay valid (killing
-// one ends the sequence). A sequence's ease applies to its whole timeline (default Linear). Loops: Restart
-// replays from the start values, Yoyo plays back with every nested tween reversed; Incremental plays like
-// Restart.
+// chaining. Tweens added to it belong to it: they no longer play on their own, their delay shifts their
+// place, infinite loops become one and the sequence's SetUpdate counts, not theirs. Add them before the
+// sequence first plays; their handles stay valid (killing one ends the sequence). A sequence's ease applies
+// to its whole timeline (default Linear). Loops: Restart replays from the start values, Yoyo plays back with
+// every nested tween reversed; Incremental plays like Restart.
 #include <functional>
 
 #include "engine/tween/Tween.h"
@@ -52,7 +52,6 @@ public:
     Sequence OnComplete(std::function<void()> callback) const;
     Sequence SetTarget(const void* target) const;
     Sequence SetTarget(const Object* target) const;
-    using Tween::target;
 
 private:
     // The sequence to build, or nullptr with an error log saying why not.

@@ -7,7 +7,9 @@
 
 namespace easel::detail {
 
-SequenceCore::SequenceCore() : TweenCore(0.0) { SetEase(Ease::Linear); }
+SequenceCore::SequenceCore() : TweenCore(0.0) {
+    SetEase(Ease::Linear);
+}
 
 bool SequenceCore::Mentions(const void* target) const {
     if (TweenCore::Mentions(target)) return true;
@@ -34,7 +36,9 @@ void SequenceCore::AddCallback(double at, std::function<void()> callback) {
     items_.push_back(Item{at, 0.0, nullptr, MakeCallback(std::move(callback))});
 }
 
-void SequenceCore::AddInterval(double seconds) { setCycleDuration(cycleDuration() + seconds); }
+void SequenceCore::AddInterval(double seconds) {
+    setCycleDuration(cycleDuration() + seconds);
+}
 
 void SequenceCore::Prepend(double seconds) {
     for (Item& item : items_) item.start += seconds;
@@ -51,7 +55,7 @@ double SequenceCore::Map(std::int64_t cycle, double local) const {
 }
 
 bool SequenceCore::PlayItem(Item& item, double at, bool fire) {
-    if (item.callback) return !fire || Fire(item.callback);
+    if (!item.tween) return !fire || Fire(item.callback);  // a callback (Fire skips an empty one)
     item.tween->Goto(std::clamp(at - item.start, 0.0, item.length), fire);
     return alive();
 }

@@ -47,18 +47,19 @@ protected:
     TweenManager tweens;
 };
 
-// --- layout --------------------------------------------------------------------------------------------------
+// --- layout
+// --------------------------------------------------------------------------------------------------
 
 TEST_F(SequenceTest, AppendJoinInsertIntervalsAndCallbacksLandWhereTheyShould) {
     Transform& t = Make();
     Calls calls;
     const Sequence s = tween::Sequence()
-                           .Append(MoveX(t, 1, 1))                                              // 0 .. 1
-                           .Append(MoveY(t, 1, 1))                                              // 1 .. 2
-                           .Join(tween::DOLocalMoveZ(t, 2, 0.5f).SetEase(Ease::Linear))         // 1 .. 1.5
-                           .Insert(0.5f, tween::DOScaleX(t, 3, 1).SetEase(Ease::Linear))        // 0.5 .. 1.5
-                           .AppendInterval(0.5f)                                                // to 2.5
-                           .AppendCallback([&] { calls.push_back("end"); })                    // at 2.5
+                           .Append(MoveX(t, 1, 1))                                        // 0 .. 1
+                           .Append(MoveY(t, 1, 1))                                        // 1 .. 2
+                           .Join(tween::DOLocalMoveZ(t, 2, 0.5f).SetEase(Ease::Linear))   // 1 .. 1.5
+                           .Insert(0.5f, tween::DOScaleX(t, 3, 1).SetEase(Ease::Linear))  // 0.5 .. 1.5
+                           .AppendInterval(0.5f)                                          // to 2.5
+                           .AppendCallback([&] { calls.push_back("end"); })               // at 2.5
                            .InsertCallback(1.25f, [&] { calls.push_back("mid"); });
     EXPECT_EQ(s.Duration(), 2.5f);
     Step(0.5f);
@@ -151,6 +152,7 @@ TEST_F(SequenceTest, ASequenceOfCallbacksOnlyRunsThemAtTheFirstUpdate) {
     Calls calls;
     const Sequence s = tween::Sequence()
                            .AppendCallback([&] { calls.push_back("a"); })
+                           .AppendCallback(nullptr)
                            .AppendCallback([&] { calls.push_back("b"); })
                            .OnComplete([&] { calls.push_back("done"); });
     EXPECT_TRUE(calls.empty());
@@ -167,9 +169,9 @@ TEST_F(SequenceTest, SequencesNest) {
     EXPECT_EQ(t.localPosition(), glm::vec3(0.5f, 0, 0));
     Step(1.f);  // 2.5
     EXPECT_EQ(t.localPosition(), glm::vec3(0, 0.5f, 0));
-    Step(1.f);  // 3.5: on the way back, y done, inside the inner sequence again
-    EXPECT_EQ(t.localPosition(), glm::vec3(0, 0, 0));
-    Step(1.f);  // 4.5: the inner sequence played backwards
+    Step(1.f);  // 3.5: on the way back, as at 2.5
+    EXPECT_EQ(t.localPosition(), glm::vec3(0, 0.5f, 0));
+    Step(1.f);  // 4.5: y back at its start, the inner sequence played backwards
     EXPECT_EQ(t.localPosition(), glm::vec3(0.5f, 0, 0));
     Step(1.5f);
     EXPECT_EQ(t.localPosition(), glm::vec3(0, 0, 0));
@@ -200,6 +202,15 @@ TEST_F(SequenceTest, AYoyoSequencePlaysBackwardsWithItsTweensReversed) {
     EXPECT_EQ(completes, 1);
 }
 
+TEST_F(SequenceTest, OnTheWayBackLaterItemsGiveWayToEarlierOnesOnTheSameProperty) {
+    Transform& t = Make();
+    tween::Sequence().Append(MoveX(t, 1, 1)).Append(MoveX(t, 3, 1)).SetLoops(2, LoopType::Yoyo);
+    Step(2.f);
+    EXPECT_EQ(t.localPosition().x, 3.f);
+    Step(1.5f);  // back to 0.5 in one step: the second move rewinds to its start, then the first plays back
+    EXPECT_EQ(t.localPosition().x, 0.5f);
+}
+
 TEST_F(SequenceTest, ARestartingSequenceReplaysFromItsStartValues) {
     Transform& t = Make();
     Calls calls;
@@ -225,7 +236,10 @@ TEST_F(SequenceTest, ARestartingSequenceReplaysFromItsStartValues) {
 TEST_F(SequenceTest, ACallbackInAYoyoSequenceFiresEachTimeThePlayheadCrossesIt) {
     int crossings = 0;
     Transform& t = Make();
-    tween::Sequence().Append(MoveX(t, 1, 1)).InsertCallback(0.5f, [&] { ++crossings; }).SetLoops(3, LoopType::Yoyo);
+    tween::Sequence()
+        .Append(MoveX(t, 1, 1))
+        .InsertCallback(0.5f, [&] { ++crossings; })
+        .SetLoops(3, LoopType::Yoyo);
     Steps(12, 0.25f);
     EXPECT_EQ(crossings, 3);
 }
@@ -237,7 +251,8 @@ TEST_F(SequenceTest, ATweenWithInfiniteLoopsInsideASequencePlaysOnce) {
     EXPECT_EQ(s.Duration(), 1.f);
 }
 
-// --- killing ---------------------------------------------------------------------------------------------------
+// --- killing
+// ---------------------------------------------------------------------------------------------------
 
 TEST_F(SequenceTest, KillEndsItWithoutCallbacksAndKillTrueRunsItToTheEnd) {
     Transform& a = Make("a");
@@ -269,7 +284,7 @@ TEST_F(SequenceTest, KillingTheTweensOfATargetEndsTheSequencesHoldingThem) {
     const Tween nested = MoveX(t, 1, 1);
     const Sequence holding =
         tween::Sequence().Append(MoveY(other, 1, 1)).Append(nested).OnComplete([&] { ++completes; });
-    const Sequence elsewhere = tween::Sequence().Append(MoveY(other, 2, 1));
+    const Sequence elsewhere = tween::Sequence().Append(MoveY(other, 2, 5));
     Step(1.5f);
     EXPECT_EQ(tween::Kill(&t), 1);
     EXPECT_FALSE(holding.IsActive());
@@ -294,7 +309,8 @@ TEST_F(SequenceTest, KillingATargetFromASequencesOwnCallbackSparesThatSequence) 
             .Append(tween::DOLocalRotate(rect, {0, 0, 20}, 0.2f))
             .Append(tween::DOLocalRotate(rect, {0, 0, 0}, 0.1f))
             .Join(tween::DOAnchorPosY(rect, 120, 1.3f).SetRelative().SetEase(Ease::OutCubic))
-            .Insert(1.2f, tween::DOFade(emoji, 0, 0.3f).OnComplete([&, name] { calls.push_back(name + " faded"); }))
+            .Insert(1.2f,
+                    tween::DOFade(emoji, 0, 0.3f).OnComplete([&, name] { calls.push_back(name + " faded"); }))
             .OnComplete([&, name] { calls.push_back(name + " done"); });
     };
     const Tween drift = tween::DOAnchorPosX(rect, 50, 5.f);
@@ -329,10 +345,10 @@ TEST_F(SequenceTest, ADestroyedTargetEndsItsSequenceSilently) {
     SceneObject* o = scene.CreateObject("o");
     Transform& other = Make("other");
     int completes = 0;
-    const Sequence s = tween::Sequence()
-                           .Append(MoveX(other, 1, 1))
-                           .Append(MoveX(o->transform(), 1, 1))
-                           .OnComplete([&] { ++completes; });
+    const Sequence s =
+        tween::Sequence().Append(MoveX(other, 1, 1)).Append(MoveX(o->transform(), 1, 1)).OnComplete([&] {
+            ++completes;
+        });
     Step(0.5f);
     scene.Destroy(o);
     Step(0.25f);
@@ -343,7 +359,8 @@ TEST_F(SequenceTest, ADestroyedTargetEndsItsSequenceSilently) {
     EXPECT_EQ(other.localPosition().x, 1.f);
 }
 
-// --- building mistakes -----------------------------------------------------------------------------------------
+// --- building mistakes
+// -----------------------------------------------------------------------------------------
 
 TEST_F(SequenceTest, WhatCannotBeNestedIsRefusedWithAnError) {
     Transform& t = Make();
@@ -372,7 +389,8 @@ TEST_F(SequenceTest, WhatCannotBeNestedIsRefusedWithAnError) {
     EXPECT_EQ(log.Count(LogLevel::Error, "has ended"), 1);
 }
 
-// --- awaiting ----------------------------------------------------------------------------------------------------
+// --- awaiting
+// ----------------------------------------------------------------------------------------------------
 
 class Host : public Component {};
 

@@ -30,7 +30,7 @@ Tween Launch(std::string_view what, const TweenTarget<Transform>& target, Make m
     std::unique_ptr<detail::TweenCore> core = make(*t);
     core->SetTarget(t);
     core->SetGuard(Ref<Object>(t));
-    return Tween(TweenManager::current().Launch(std::move(core)));
+    return Tween(detail::Launch(std::move(core)));
 }
 
 // One axis of a vec3 property, leaving the others as they are at each update.
@@ -47,12 +47,24 @@ Tween OnAxis(std::string_view what, const TweenTarget<Transform>& target, Get ge
         end, duration);
 }
 
-glm::vec3 WorldPosition(Transform& t) { return t.position(); }
-void SetWorldPosition(Transform& t, const glm::vec3& p) { t.setPosition(p); }
-glm::vec3 LocalPosition(Transform& t) { return t.localPosition(); }
-void SetLocalPosition(Transform& t, const glm::vec3& p) { t.setLocalPosition(p); }
-glm::vec3 LocalScale(Transform& t) { return t.localScale(); }
-void SetLocalScale(Transform& t, const glm::vec3& s) { t.setLocalScale(s); }
+glm::vec3 WorldPosition(Transform& t) {
+    return t.position();
+}
+void SetWorldPosition(Transform& t, const glm::vec3& p) {
+    t.setPosition(p);
+}
+glm::vec3 LocalPosition(Transform& t) {
+    return t.localPosition();
+}
+void SetLocalPosition(Transform& t, const glm::vec3& p) {
+    t.setLocalPosition(p);
+}
+glm::vec3 LocalScale(Transform& t) {
+    return t.localScale();
+}
+void SetLocalScale(Transform& t, const glm::vec3& s) {
+    t.setLocalScale(s);
+}
 
 }  // namespace
 
@@ -112,7 +124,8 @@ Tween DOLocalRotate(TweenTarget<Transform> target, glm::vec3 endEuler, float dur
 Tween DOPath(TweenTarget<Transform> target, std::vector<glm::vec3> waypoints, float duration, PathType type,
              int resolution) {
     return Launch("DOPath", target, [&](Transform& t) {
-        return std::make_unique<detail::PathTween>(t, false, std::move(waypoints), type, resolution, duration);
+        return std::make_unique<detail::PathTween>(t, false, std::move(waypoints), type, resolution,
+                                                   duration);
     });
 }
 Tween DOLocalPath(TweenTarget<Transform> target, std::vector<glm::vec3> waypoints, float duration,
@@ -125,8 +138,8 @@ Tween DOLocalPath(TweenTarget<Transform> target, std::vector<glm::vec3> waypoint
 Tween DOPunchPosition(TweenTarget<Transform> target, glm::vec3 punch, float duration, int vibrato,
                       float elasticity) {
     return Launch("DOPunchPosition", target, [&](Transform& t) {
-        return std::make_unique<detail::PunchTween>(t, detail::PunchTween::Property::Position, punch, duration,
-                                                    vibrato, elasticity);
+        return std::make_unique<detail::PunchTween>(t, detail::PunchTween::Property::Position, punch,
+                                                    duration, vibrato, elasticity);
     });
 }
 Tween DOPunchScale(TweenTarget<Transform> target, glm::vec3 punch, float duration, int vibrato,
@@ -139,8 +152,8 @@ Tween DOPunchScale(TweenTarget<Transform> target, glm::vec3 punch, float duratio
 Tween DOPunchRotation(TweenTarget<Transform> target, glm::vec3 punch, float duration, int vibrato,
                       float elasticity) {
     return Launch("DOPunchRotation", target, [&](Transform& t) {
-        return std::make_unique<detail::PunchTween>(t, detail::PunchTween::Property::Rotation, punch, duration,
-                                                    vibrato, elasticity);
+        return std::make_unique<detail::PunchTween>(t, detail::PunchTween::Property::Rotation, punch,
+                                                    duration, vibrato, elasticity);
     });
 }
 

@@ -11,14 +11,18 @@
 
 namespace easel {
 
-detail::TweenCore* Tween::core() const { return TweenManager::Find(id_); }
+detail::TweenCore* Tween::core() const {
+    return TweenManager::Find(id_);
+}
 
 bool Tween::IsActive() const {
     const detail::TweenCore* c = core();
     return c && c->alive();
 }
 
-bool Tween::IsPlaying() const { return IsActive(); }
+bool Tween::IsPlaying() const {
+    return IsActive();
+}
 
 void Tween::Kill(bool complete) const {
     if (detail::TweenCore* c = core()) c->manager().KillFromHandle(*c, complete);
@@ -106,7 +110,9 @@ int Tween::CompletedLoops() const {
     return c ? c->completedLoops() : 0;
 }
 
-WaitPoll Tween::operator co_await() const noexcept { return WaitPoll(&Tween::Ended, nullptr, id_); }
+WaitPoll Tween::operator co_await() const noexcept {
+    return WaitPoll(&Tween::Ended, nullptr, id_);
+}
 
 bool Tween::Ended(const void*, std::uint64_t id) {
     const detail::TweenCore* c = TweenManager::Find(id);
@@ -116,8 +122,12 @@ bool Tween::Ended(const void*, std::uint64_t id) {
 namespace detail {
 
 std::uint64_t ToFloat(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
-    return TweenManager::current().Launch(std::make_unique<ValueTween<float>>(
-        std::move(get), [set = std::move(set)](const float& v) { if (set) set(v); }, end, duration));
+    return Launch(std::make_unique<ValueTween<float>>(
+        std::move(get),
+        [set = std::move(set)](const float& v) {
+            if (set) set(v);
+        },
+        end, duration));
 }
 
 std::uint64_t ToInt(std::function<int()> get, std::function<void(int)> set, int end, float duration) {
@@ -129,14 +139,18 @@ std::uint64_t ToInt(std::function<int()> get, std::function<void(int)> set, int 
         constexpr float hi = 2147483520.f;  // the largest float below 2^31
         set(std::isnan(v) ? 0 : static_cast<int>(std::nearbyint(std::clamp(v, lo, hi))));
     };
-    return TweenManager::current().Launch(std::make_unique<ValueTween<float>>(
-        std::move(getAsFloat), std::move(setRounded), static_cast<float>(end), duration));
+    return Launch(std::make_unique<ValueTween<float>>(std::move(getAsFloat), std::move(setRounded),
+                                                      static_cast<float>(end), duration));
 }
 
 template <class T>
 std::uint64_t ToValue(std::function<T()> get, std::function<void(T)> set, const T& end, float duration) {
-    return TweenManager::current().Launch(std::make_unique<ValueTween<T>>(
-        std::move(get), [set = std::move(set)](const T& v) { if (set) set(v); }, end, duration));
+    return Launch(std::make_unique<ValueTween<T>>(
+        std::move(get),
+        [set = std::move(set)](const T& v) {
+            if (set) set(v);
+        },
+        end, duration));
 }
 
 std::uint64_t ToVec2(std::function<glm::vec2()> get, std::function<void(glm::vec2)> set, glm::vec2 end,
@@ -162,7 +176,9 @@ namespace tween {
 int Kill(const void* target, bool complete) {
     return TweenManager::exists() ? TweenManager::current().Kill(target, complete) : 0;
 }
-int KillAll(bool complete) { return TweenManager::exists() ? TweenManager::current().KillAll(complete) : 0; }
+int KillAll(bool complete) {
+    return TweenManager::exists() ? TweenManager::current().KillAll(complete) : 0;
+}
 
 }  // namespace tween
 }  // namespace easel

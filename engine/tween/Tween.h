@@ -141,8 +141,9 @@ Tween To(Get getter, Set setter, detail::TweenValueOf<Get> end, float duration) 
     else if constexpr (std::is_same_v<T, Color>)
         return Tween(detail::ToColor(std::move(getter), std::move(setter), end, duration));
     else
-        static_assert(std::is_same_v<T, float>, "tween::To: the getter must return float, int, glm::vec2, "
-                                                "glm::vec3, glm::vec4 or Color");
+        static_assert(std::is_same_v<T, float>,
+                      "tween::To: the getter must return float, int, glm::vec2, "
+                      "glm::vec3, glm::vec4 or Color");
 }
 
 // Transform. Move / Rotate work in world space, LocalMove / LocalRotate / Scale in local space. The one-axis

@@ -21,6 +21,11 @@ TweenCallback MakeCallback(std::function<void()> f) {
     return std::make_shared<const std::function<void()>>(std::move(f));
 }
 
+std::uint64_t Launch(std::unique_ptr<TweenCore> core) {
+    TweenManager& manager = core->manager();
+    return manager.Launch(std::move(core));
+}
+
 TweenCore::TweenCore(double duration)
     : manager_(&TweenManager::current()), id_(TweenManager::NextId()), duration_(duration) {
     if (!std::isfinite(duration_) || duration_ < 0) {
@@ -30,7 +35,9 @@ TweenCore::TweenCore(double duration)
     manager_->Register(*this);
 }
 
-TweenCore::~TweenCore() { manager_->Unregister(id_); }
+TweenCore::~TweenCore() {
+    manager_->Unregister(id_);
+}
 
 TweenCore& TweenCore::root() {
     TweenCore* c = this;
@@ -88,6 +95,8 @@ void TweenCore::SetLifetime(std::weak_ptr<const void> lifetime) {
 }
 
 double TweenCore::fullDuration() const {
+    // Loops of no length end at once, infinite or not.
+    if (duration_ <= 0) return 0;
     return loops_ < 0 ? std::numeric_limits<double>::infinity() : duration_ * loops_;
 }
 
@@ -97,7 +106,9 @@ int TweenCore::completedLoops() const {
     return static_cast<int>(loops_ < 0 ? done : std::min(done, static_cast<double>(loops_)));
 }
 
-bool TweenCore::TargetGone() const { return (guarded_ && !guard_) || (hasLifetime_ && lifetime_.expired()); }
+bool TweenCore::TargetGone() const {
+    return (guarded_ && !guard_) || (hasLifetime_ && lifetime_.expired());
+}
 
 bool TweenCore::Fire(const TweenCallback& callback) {
     if (callback) {
@@ -184,7 +195,9 @@ void TweenCore::Complete() {
     completing_ = false;
 }
 
-void TweenCore::Kill() { root().alive_ = false; }
+void TweenCore::Kill() {
+    root().alive_ = false;
+}
 
 void TweenCore::ApplyAtOnce() {
     if (isSequence() || nested() || duration_ > 0 || delay_ > 0 || (touched_ && !atOnce_)) return;

@@ -147,5 +147,8 @@ private:
     bool atOnce_ = false;
 };
 
+// Hands a new top-level core to its manager (which applies it at once if it has no length); returns its id.
+std::uint64_t Launch(std::unique_ptr<TweenCore> core);
+
 }  // namespace detail
 }  // namespace easel

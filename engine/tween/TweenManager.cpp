@@ -16,11 +16,17 @@ std::vector<TweenManager*>& Stack() {
 
 std::uint64_t g_lastId = 0;
 
-double Sanitised(float dt) { return std::isfinite(dt) && dt > 0 ? static_cast<double>(dt) : 0.0; }
+double Sanitised(float dt) {
+    return std::isfinite(dt) && dt > 0 ? static_cast<double>(dt) : 0.0;
+}
 
 }  // namespace
 
-TweenManager::TweenManager() { Stack().push_back(this); }
+TweenManager::TweenManager() {
+    Stack().push_back(this);
+}
+
+TweenManager::TweenManager(Inert) : inert_(true) {}
 
 TweenManager::~TweenManager() {
     ++busy_;
@@ -33,15 +39,15 @@ TweenManager::~TweenManager() {
 
 TweenManager& TweenManager::current() {
     auto& stack = Stack();
-    if (stack.empty()) {
-        Debug::LogError("tween: no TweenManager exists; the tween will not play");
-        static TweenManager fallback;  // registers itself, so this happens once
-        return fallback;
-    }
-    return *stack.back();
+    if (!stack.empty()) return *stack.back();
+    Debug::LogError("tween: no TweenManager exists; the tween will not play");
+    static TweenManager inert{Inert{}};
+    return inert;
 }
 
-bool TweenManager::exists() { return !Stack().empty(); }
+bool TweenManager::exists() {
+    return !Stack().empty();
+}
 
 detail::TweenCore* TweenManager::Find(std::uint64_t id) {
     if (id == 0) return nullptr;
@@ -52,12 +58,19 @@ detail::TweenCore* TweenManager::Find(std::uint64_t id) {
     return nullptr;
 }
 
-std::uint64_t TweenManager::NextId() { return ++g_lastId; }
+std::uint64_t TweenManager::NextId() {
+    return ++g_lastId;
+}
 
-void TweenManager::Register(detail::TweenCore& core) { index_[core.id()] = &core; }
-void TweenManager::Unregister(std::uint64_t id) { index_.erase(id); }
+void TweenManager::Register(detail::TweenCore& core) {
+    index_[core.id()] = &core;
+}
+void TweenManager::Unregister(std::uint64_t id) {
+    index_.erase(id);
+}
 
 std::uint64_t TweenManager::Launch(std::unique_ptr<detail::TweenCore> core) {
+    if (inert_) return 0;  // the core goes now; its handle names nothing
     detail::TweenCore& c = *core;
     tweens_.push_back(std::move(core));
     c.ApplyAtOnce();
@@ -112,7 +125,9 @@ bool TweenManager::IsRunning(const detail::TweenCore& core) const {
     return std::find(running_.begin(), running_.end(), &core) != running_.end();
 }
 
-bool TweenManager::Spared(const detail::TweenCore& core) const { return core.isSequence() && IsRunning(core); }
+bool TweenManager::Spared(const detail::TweenCore& core) const {
+    return core.isSequence() && IsRunning(core);
+}
 
 void TweenManager::Finish(detail::TweenCore& core, bool complete) {
     if (complete) {

@@ -23,8 +23,8 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // The innermost manager alive. Without one, an error is logged and a fallback manager (never updated)
-    // is returned, so a stray tween is inert rather than a crash.
+    // The innermost manager alive. Without one, an error is logged and an inert manager is returned, which
+    // drops what it is given: a stray tween is an empty handle rather than a crash.
     static TweenManager& current();
     static bool exists();
 
@@ -60,6 +60,9 @@ public:
     void KillFromHandle(detail::TweenCore& core, bool complete);
 
 private:
+    struct Inert {};
+    explicit TweenManager(Inert);
+
     // Marks a stretch in which callbacks may run: dead entries are dropped only once the outermost ends.
     class Busy {
     public:
@@ -84,6 +87,7 @@ private:
     int busy_ = 0;
     bool updating_ = false;
     bool sweeping_ = false;
+    bool inert_ = false;
 };
 
 }  // namespace easel

@@ -14,8 +14,7 @@ public:
     TweenTarget(T& target) : ptr_(&target) {}
     TweenTarget(T* target) : ptr_(target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    TweenTarget(const Ref<U>& target) : ptr_(target.get()) {}
+    requires std::is_convertible_v<U*, T*> TweenTarget(const Ref<U>& target) : ptr_(target.get()) {}
 
     // The target, or nullptr when it is missing or destroyed.
     T* get() const { return ptr_ && !ptr_->destroyed() ? ptr_ : nullptr; }

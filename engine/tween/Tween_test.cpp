@@ -122,10 +122,10 @@ TEST_F(TweenTest, LoopTypes) {
         SCOPED_TRACE(static_cast<int>(c.type) * 10 + c.loops);
         Transform& t = Make();
         int completes = 0;
-        const Tween tw = tween::DOLocalMoveX(t, 1.f, 1.f)
-                             .SetEase(Ease::Linear)
-                             .SetLoops(c.loops, c.type)
-                             .OnComplete([&] { ++completes; });
+        const Tween tw =
+            tween::DOLocalMoveX(t, 1.f, 1.f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
+                ++completes;
+            });
         EXPECT_EQ(tw.Duration(), static_cast<float>(c.loops));
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
             Step(0.5f);
@@ -146,10 +146,10 @@ TEST_F(TweenTest, YoyoPlaysTheEaseBackwards) {
 TEST_F(TweenTest, InfiniteLoopsNeverCompleteUntilKilledWithCompletion) {
     Transform& t = Make();
     int completes = 0;
-    const Tween tw = tween::DOLocalMoveX(t, 1.f, 1.f)
-                         .SetEase(Ease::Linear)
-                         .SetLoops(-1, LoopType::Yoyo)
-                         .OnComplete([&] { ++completes; });
+    const Tween tw =
+        tween::DOLocalMoveX(t, 1.f, 1.f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
+            ++completes;
+        });
     EXPECT_TRUE(std::isinf(tw.Duration()));
     Steps(45, 0.25f);  // 11.25 s: early in the 12th loop, which runs backwards
     EXPECT_TRUE(tw.IsPlaying());
@@ -206,6 +206,12 @@ TEST_F(TweenTest, ZeroLengthTweenAppliesInsideTheCreationCallAndCompletesAtTheNe
     Step(1.f / 60);
     EXPECT_EQ(completes, 1);
     EXPECT_FALSE(tw.IsActive());
+
+    // Loops of no length end at once too, even endless ones.
+    const Tween endless = tween::DOLocalMoveY(t, 1.f, 0.f).SetLoops(-1, LoopType::Yoyo);
+    EXPECT_EQ(t.localPosition().y, 1.f);
+    Step(1.f / 60);
+    EXPECT_FALSE(endless.IsActive());
 }
 
 TEST_F(TweenTest, ZeroLengthTweenHonoursSettingsMadeRightAfterCreation) {
@@ -321,6 +327,22 @@ TEST_F(TweenTest, TheInnermostManagerTakesNewTweens) {
     EXPECT_EQ(&TweenManager::current(), &tweens);
 }
 
+TEST(TweenWithoutManagerTest, ATweenWithNoManagerIsAnEmptyHandleAndAnError) {
+    ASSERT_FALSE(TweenManager::exists());
+    const bool echo = Debug::echo();
+    Debug::SetEcho(false);
+    LogCapture log;
+    Scene scene;
+    Transform& t = scene.CreateObject("o")->transform();
+    const Tween tw = tween::DOMoveX(t, 1.f, 0.f);
+    EXPECT_FALSE(tw.IsActive());
+    EXPECT_EQ(t.position().x, 0.f);
+    EXPECT_EQ(log.Count(LogLevel::Error, "no TweenManager"), 1);
+    EXPECT_FALSE(TweenManager::exists());
+    EXPECT_EQ(tween::KillAll(), 0);
+    Debug::SetEcho(echo);
+}
+
 // --- targets -----------------------------------------------------------------------------------------------
 
 TEST_F(TweenTest, KillByTargetEndsOnlyThatTargetsTweens) {
@@ -397,10 +419,11 @@ TEST_F(TweenTest, CallbacksMayCreateAndKillTweensDuringTheUpdate) {
 TEST_F(TweenTest, CallbacksKillingEverythingIncludingThemselvesAreSafe) {
     Transform& t = Make();
     int updates = 0, completes = 0;
-    for (int i = 0; i < 3; ++i) tween::DOMoveX(t, 1.f, 1.f).OnUpdate([&] {
-        ++updates;
-        tweens.KillAll();
-    });
+    for (int i = 0; i < 3; ++i)
+        tween::DOMoveX(t, 1.f, 1.f).OnUpdate([&] {
+            ++updates;
+            tweens.KillAll();
+        });
     Step(0.1f);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(tweens.storedCount(), 0u);
@@ -410,10 +433,11 @@ TEST_F(TweenTest, CallbacksKillingEverythingIncludingThemselvesAreSafe) {
         ++completes;
         tweens.KillAll(true);
     });
-    for (int i = 0; i < 2; ++i) tween::DOMoveY(t, 1.f, 1.f).OnComplete([&] {
-        ++completes;
-        tweens.KillAll(true);
-    });
+    for (int i = 0; i < 2; ++i)
+        tween::DOMoveY(t, 1.f, 1.f).OnComplete([&] {
+            ++completes;
+            tweens.KillAll(true);
+        });
     Step(0.25f);
     EXPECT_EQ(completes, 3);
     EXPECT_EQ(t.position().y, 1.f);

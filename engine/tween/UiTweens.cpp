@@ -14,17 +14,19 @@ namespace easel::tween {
 namespace {
 
 template <class T, class Obj, class Get, class Set>
-Tween On(std::string_view what, const TweenTarget<Obj>& target, Get get, Set set, const T& end, float duration) {
+Tween On(std::string_view what, const TweenTarget<Obj>& target, Get get, Set set, const T& end,
+         float duration) {
     return Tween(detail::LaunchOn<T>(what, target.get(), get, set, end, duration));
 }
 
 // A colour's alpha alone: the colour channels are read afresh at every update, so a colour tween running
 // beside a fade keeps its say over them.
 template <class Obj, class Get, class Set>
-Tween Fade(std::string_view what, const TweenTarget<Obj>& target, Get get, Set set, float end, float duration) {
+Tween Fade(std::string_view what, const TweenTarget<Obj>& target, Get get, Set set, float end,
+           float duration) {
     return On<float>(
-        what, target, [get](Obj& o) { return get(o).a; }, [get, set](Obj& o, float a) { set(o, get(o).WithAlpha(a)); },
-        end, duration);
+        what, target, [get](Obj& o) { return get(o).a; },
+        [get, set](Obj& o, float a) { set(o, get(o).WithAlpha(a)); }, end, duration);
 }
 
 }  // namespace
@@ -37,12 +39,18 @@ Tween DOAnchorPos(TweenTarget<RectTransform> target, glm::vec2 end, float durati
 Tween DOAnchorPosX(TweenTarget<RectTransform> target, float end, float duration) {
     return On<float>(
         "DOAnchorPosX", target, [](RectTransform& r) { return r.anchoredPosition().x; },
-        [](RectTransform& r, float x) { r.setAnchoredPosition({x, r.anchoredPosition().y}); }, end, duration);
+        [](RectTransform& r, float x) {
+            r.setAnchoredPosition({x, r.anchoredPosition().y});
+        },
+        end, duration);
 }
 Tween DOAnchorPosY(TweenTarget<RectTransform> target, float end, float duration) {
     return On<float>(
         "DOAnchorPosY", target, [](RectTransform& r) { return r.anchoredPosition().y; },
-        [](RectTransform& r, float y) { r.setAnchoredPosition({r.anchoredPosition().x, y}); }, end, duration);
+        [](RectTransform& r, float y) {
+            r.setAnchoredPosition({r.anchoredPosition().x, y});
+        },
+        end, duration);
 }
 Tween DOSizeDelta(TweenTarget<RectTransform> target, glm::vec2 end, float duration) {
     return On<glm::vec2>(
@@ -52,13 +60,13 @@ Tween DOSizeDelta(TweenTarget<RectTransform> target, glm::vec2 end, float durati
 
 Tween DOColor(TweenTarget<Graphic> target, Color end, float duration) {
     return On<Color>(
-        "DOColor", target, [](Graphic& g) { return g.color(); }, [](Graphic& g, const Color& c) { g.setColor(c); },
-        end, duration);
+        "DOColor", target, [](Graphic& g) { return g.color(); },
+        [](Graphic& g, const Color& c) { g.setColor(c); }, end, duration);
 }
 Tween DOFade(TweenTarget<Graphic> target, float endAlpha, float duration) {
     return Fade(
-        "DOFade", target, [](Graphic& g) { return g.color(); }, [](Graphic& g, const Color& c) { g.setColor(c); },
-        endAlpha, duration);
+        "DOFade", target, [](Graphic& g) { return g.color(); },
+        [](Graphic& g, const Color& c) { g.setColor(c); }, endAlpha, duration);
 }
 
 Tween DOColor(TweenTarget<SpriteRenderer> target, Color end, float duration) {
@@ -85,8 +93,8 @@ Tween DOFade(TweenTarget<Outline> target, float endAlpha, float duration) {
 
 Tween DOFade(TweenTarget<CanvasGroup> target, float endAlpha, float duration) {
     return On<float>(
-        "DOFade", target, [](CanvasGroup& g) { return g.alpha(); }, [](CanvasGroup& g, float a) { g.setAlpha(a); },
-        endAlpha, duration);
+        "DOFade", target, [](CanvasGroup& g) { return g.alpha(); },
+        [](CanvasGroup& g, float a) { g.setAlpha(a); }, endAlpha, duration);
 }
 
 Tween DOFillAmount(TweenTarget<Image> target, float end, float duration) {

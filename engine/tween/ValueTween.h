@@ -19,21 +19,29 @@
 
 namespace easel::detail {
 
-inline float Mix(float a, float b, float t) { return std::lerp(a, b, t); }
-inline glm::vec2 Mix(glm::vec2 a, glm::vec2 b, float t) { return {Mix(a.x, b.x, t), Mix(a.y, b.y, t)}; }
+inline float Mix(float a, float b, float t) {
+    return std::lerp(a, b, t);
+}
+inline glm::vec2 Mix(glm::vec2 a, glm::vec2 b, float t) {
+    return {Mix(a.x, b.x, t), Mix(a.y, b.y, t)};
+}
 inline glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float t) {
     return {Mix(a.x, b.x, t), Mix(a.y, b.y, t), Mix(a.z, b.z, t)};
 }
 inline glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t) {
     return {Mix(a.x, b.x, t), Mix(a.y, b.y, t), Mix(a.z, b.z, t), Mix(a.w, b.w, t)};
 }
-inline Color Mix(const Color& a, const Color& b, float t) { return Color(Mix(a.vec4(), b.vec4(), t)); }
+inline Color Mix(const Color& a, const Color& b, float t) {
+    return Color(Mix(a.vec4(), b.vec4(), t));
+}
 
 template <class T>
 T Add(const T& a, const T& b) {
     return a + b;
 }
-inline Color Add(const Color& a, const Color& b) { return Color(a.vec4() + b.vec4()); }
+inline Color Add(const Color& a, const Color& b) {
+    return Color(a.vec4() + b.vec4());
+}
 template <class T>
 T AddScaled(const T& a, const T& change, float times) {
     return a + change * times;
@@ -45,7 +53,9 @@ template <class T>
 T Sub(const T& a, const T& b) {
     return a - b;
 }
-inline Color Sub(const Color& a, const Color& b) { return Color(a.vec4() - b.vec4()); }
+inline Color Sub(const Color& a, const Color& b) {
+    return Color(a.vec4() - b.vec4());
+}
 
 template <class T>
 class ValueTween final : public TweenCore {
@@ -101,7 +111,7 @@ std::uint64_t LaunchOn(std::string_view what, Obj* obj, Get get, Set set, const 
         end, static_cast<double>(duration));
     core->SetTarget(obj);
     core->SetGuard(Ref<Object>(obj));
-    return TweenManager::current().Launch(std::move(core));
+    return Launch(std::move(core));
 }
 
 }  // namespace easel::detail

@@ -22,24 +22,10 @@ bool HasExtension(const char* list, std::string_view name) {
     return false;
 }
 
-// One surfaceless display for every context of the process, terminated when the last context goes (EGL
-// hands out the same display to every caller, so terminating it early would break the others).
-struct SharedDisplay {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    int users = 0;
-};
-
-SharedDisplay& Display() {
-    static SharedDisplay shared;
-    return shared;
-}
-
-EGLDisplay AcquireDisplay() {
-    SharedDisplay& shared = Display();
-    if (shared.users > 0) {
-        ++shared.users;
-        return shared.display;
-    }
+// One surfaceless display for the whole process, opened on first use and never terminated: EGL hands the
+// same display to every caller, so terminating it would break other contexts, and unloading the driver
+// at run time strands its allocations (leak checkers report them).
+EGLDisplay OpenDisplay() {
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         Debug::LogWarning("Graphics: EGL has no surfaceless platform (EGL_MESA_platform_surfaceless); drawing is off");
@@ -58,19 +44,13 @@ EGLDisplay AcquireDisplay() {
                            eglGetError());
         return EGL_NO_DISPLAY;
     }
-    shared.display = display;
-    shared.users = 1;
     return display;
 }
 
-void ReleaseDisplay() {
-    SharedDisplay& shared = Display();
-    if (shared.users <= 0) return;
-    if (--shared.users == 0) {
-        eglTerminate(shared.display);
-        eglReleaseThread();
-        shared.display = EGL_NO_DISPLAY;
-    }
+EGLDisplay AcquireDisplay() {
+    // A failed attempt is not retried: the warning is logged once per process.
+    static const EGLDisplay display = OpenDisplay();
+    return display;
 }
 
 }  // namespace
@@ -87,7 +67,6 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::Create() {
     const auto fail = [&](std::string_view what) {
         Debug::LogWarningf("Graphics: {} (EGL error 0x{:04x}); drawing is off", what, eglGetError());
         if (handles->context != EGL_NO_CONTEXT) eglDestroyContext(handles->display, handles->context);
-        ReleaseDisplay();
         return nullptr;
     };
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("cannot select OpenGL ES on EGL");
@@ -124,7 +103,6 @@ HeadlessGLContext::~HeadlessGLContext() {
     if (eglGetCurrentContext() == handles_->context)
         eglMakeCurrent(handles_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(handles_->display, handles_->context);
-    ReleaseDisplay();
 }
 
 bool HeadlessGLContext::MakeCurrent() {

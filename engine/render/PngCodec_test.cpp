@@ -1,0 +1,67 @@
+#include "engine/render/PngCodec.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Debug.h"
+#include "engine/resources/Resources.h"
+
+namespace easel {
+namespace {
+
+TEST(PngCodecTest, RoundTripsPixelsBottomRowFirst) {
+    Texture t("T", 3, 2);
+    t.SetPixel(0, 0, {1, 0, 0, 1});        // bottom left
+    t.SetPixel(2, 1, {0, 0, 1, 0.5f});     // top right
+    const auto png = PngCodec::Encode(t);
+    ASSERT_TRUE(png);
+    const auto back = PngCodec::Decode(png.value(), "Back");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back.value()->pixels(), t.pixels());
+}
+
+TEST(PngCodecTest, LoadsThroughResourcesAndRefusesBadFiles) {
+    const auto root = std::filesystem::temp_directory_path() / "easel_png_codec_test";
+    std::filesystem::create_directories(root / "Masks");
+    Texture t("Star", 2, 2);
+    t.SetPixel(0, 1, Color::white());  // top left
+    ASSERT_FALSE(PngCodec::Save(t, root / "Masks/Star.png"));
+    std::ofstream(root / "Masks/Broken.png") << "not a png";
+
+    LogCapture log;
+    PngCodec::RegisterLoader();
+    Resources resources({root});
+    const auto star = Resources::Load<Texture>("Masks/Star");
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->name(), "Star");
+    EXPECT_EQ(star->GetPixel(0, 1), Color::white());
+    EXPECT_EQ(star->GetPixel(0, 0), Color::clear());
+    EXPECT_TRUE(star->mipmaps());
+    EXPECT_EQ(star->wrapMode(), TextureWrapMode::Repeat);
+    EXPECT_FALSE(Resources::Load<Texture>("Masks/Broken"));
+    EXPECT_EQ(log.Count(LogLevel::Error, "Masks/Broken.png"), 1);
+    std::filesystem::remove_all(root);
+}
+
+TEST(TextureTest, PixelAccessIsBoundedAndBadSizesAreLogged) {
+    LogCapture log;
+    Texture t("T", 2, 2, std::vector<std::uint8_t>(3, 0));
+    EXPECT_EQ(t.pixels().size(), 16u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Texture 'T'"), 1);
+    const auto version = t.version();
+    t.SetPixel(5, 0, Color::white());
+    EXPECT_EQ(t.version(), version);
+    EXPECT_EQ(t.GetPixel(-1, 0), Color::clear());
+    t.SetPixel(1, 1, {1.f, 0.5f, 2.f, -1.f});
+    EXPECT_NE(t.version(), version);
+    const Color c = t.GetPixel(1, 1);
+    EXPECT_EQ(c.r, 1.f);
+    EXPECT_NEAR(c.g, 0.5f, 1.f / 255.f);
+    EXPECT_EQ(c.b, 1.f);
+    EXPECT_EQ(c.a, 0.f);
+}
+
+}  // namespace
+}  // namespace easel
