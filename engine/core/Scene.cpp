@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/RectTransform.h"
 #include "engine/routine/RoutineScheduler.h"
 
@@ -12,18 +13,6 @@ namespace easel {
 namespace {
 
 Scene* g_current = nullptr;
-
-// Callbacks never take the frame down: an exception is logged and the loop goes on.
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogException(e);
-    } catch (...) {
-        Debug::LogException("unknown exception in a component callback");
-    }
-}
 
 // Routines end with their owner's activity: deactivation and destruction stop them (after their current step).
 // Disabling the component alone does not.

@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/LayerMask.h"
@@ -43,17 +44,6 @@ Listeners& PostRenderListeners() {
 bool IsListening(int id) {
     const auto& list = PostRenderListeners().list;
     return std::any_of(list.begin(), list.end(), [id](const Listener& l) { return l.id == id; });
-}
-
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogException(e);
-    } catch (...) {
-        Debug::LogException("unknown exception in a post-render callback");
-    }
 }
 
 // Stores a finite value; anything else is logged and the old value kept.
