@@ -26,10 +26,11 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# The unit tests again under clang's sanitizers (coroutine code generation differs between compilers).
 test-asan-clang: deps
 	cmake --preset asan-clang >/dev/null
-	cmake --build --preset asan-clang -j $(JOBS)
-	ctest --preset asan-clang -j $(JOBS)
+	cmake --build --preset asan-clang -j $(JOBS) --target easel_unit_tests app_unit_tests
+	ctest --preset asan-clang -j $(JOBS) -L unit
 
 bench: deps
 	cmake --preset release >/dev/null

@@ -1,0 +1,4 @@
+// Anchors the game library while it has no other source.
+namespace pellimor::game {
+int libraryAnchor = 0;
+}
