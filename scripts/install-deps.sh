@@ -14,6 +14,8 @@ PACKAGES=(
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev
   # window tests
   xvfb xauth
+  # CJK fonts, extracted from their collection at configure time
+  fonts-noto-cjk python3-fonttools
 )
 
 missing=()

@@ -25,6 +25,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace easel {
 namespace {
@@ -44,12 +46,16 @@ App::App(AppSettings settings, std::unique_ptr<Platform> platform)
     tweens_ = std::make_unique<TweenManager>();
     routines_ = std::make_unique<RoutineScheduler>();
     scene_ = std::make_unique<Scene>();
+    ui_ = std::make_unique<UIRenderer>();
+    uiListener_ = Graphics::AddRendererListener([ui = ui_.get()](SceneRenderer& r) { ui->Attach(r); });
 }
 
 App::~App() {
     scene_.reset();
     // GPU objects go while the platform's context still exists.
+    Graphics::RemoveRendererListener(uiListener_);
     Graphics::Shutdown();
+    ui_.reset();
     routines_.reset();
     tweens_.reset();
     events_.reset();
@@ -61,6 +67,7 @@ App* App::current() { return g_current; }
 
 void App::RegisterAssetLoaders() {
     PngCodec::RegisterLoader();
+    Font::RegisterLoader();
     AudioClipLoader::RegisterLoaders();
 }
 

@@ -22,6 +22,7 @@ class Scene;
 class RoutineScheduler;
 class TweenManager;
 class EventSystem;
+class UIRenderer;
 
 struct AppSettings {
     std::optional<std::filesystem::path> dataDir;
@@ -72,6 +73,8 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<UIRenderer> ui_;  // draws every overlay canvas after the cameras
+    int uiListener_ = 0;
     bool started_ = false;
     bool resumeSent_ = false;
     bool paused_ = false;

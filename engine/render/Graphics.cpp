@@ -1,5 +1,8 @@
 #include "engine/render/Graphics.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace easel {
 namespace {
 
@@ -9,6 +12,8 @@ struct State {
     bool requested = false;
     bool drawing = false;
     std::unique_ptr<SceneRenderer> renderer;
+    std::vector<std::pair<int, std::function<void(SceneRenderer&)>>> listeners;
+    int nextListener = 1;
 };
 
 State& G() {
@@ -30,8 +35,26 @@ bool Graphics::drawing() { return G().drawing; }
 
 SceneRenderer& Graphics::renderer() {
     State& g = G();
-    if (!g.renderer) g.renderer = std::make_unique<SceneRenderer>(std::make_unique<GraphicsDevice>(g.factory));
+    if (!g.renderer) {
+        g.renderer = std::make_unique<SceneRenderer>(std::make_unique<GraphicsDevice>(g.factory));
+        const auto listeners = g.listeners;  // a listener may add or remove listeners
+        for (const auto& [id, listener] : listeners)
+            if (listener) listener(*g.renderer);
+    }
     return *g.renderer;
+}
+
+int Graphics::AddRendererListener(std::function<void(SceneRenderer&)> listener) {
+    State& g = G();
+    const int id = g.nextListener++;
+    g.listeners.emplace_back(id, std::move(listener));
+    if (g.renderer && g.listeners.back().second) g.listeners.back().second(*g.renderer);
+    return id;
+}
+
+void Graphics::RemoveRendererListener(int id) {
+    auto& l = G().listeners;
+    l.erase(std::remove_if(l.begin(), l.end(), [id](const auto& e) { return e.first == id; }), l.end());
 }
 
 void Graphics::BeginFrame() {

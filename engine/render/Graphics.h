@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Graphics: the process's renderer as the frame loop and the platform backends reach it.
 //
 //   App::Render:   Graphics::BeginFrame(); per camera by depth: Graphics::RenderCamera(camera), then the
@@ -38,6 +39,10 @@ public:
                         PresentScaling scaling = PresentScaling::Fit);
     // Releases the renderer and its GL context (the next frame drawn makes them again).
     static void Shutdown();
+    // Called with every renderer as it is made (after Shutdown or a new context factory there is a new one),
+    // so that other layers (the UI) can add their draw sources. Returns an id for RemoveRendererListener.
+    static int AddRendererListener(std::function<void(SceneRenderer&)> listener);
+    static void RemoveRendererListener(int id);
 };
 
 }  // namespace easel

@@ -4,6 +4,7 @@
 // its own flag and every CanvasGroup above it (up to one with ignoreParentGroups) interactable.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/ColorBlock.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace easel {
@@ -34,8 +35,9 @@ public:
     bool isPointerDown() const { return pointerDown_; }
     bool hasSelection() const { return hasSelection_; }
 
-    // The graphic that shows the state (tinted by the renderer).
+    // The graphic that shows the state, tinted by `colors` when drawn.
     Ref<Graphic> targetGraphic;
+    ColorBlock colors;
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;

@@ -1,0 +1,18 @@
+#version 300 es
+// UI text: glyph quads whose uv are atlas texels; easel_UVRect.zw is one over the atlas page's size.
+layout(location = 0) in vec3 a_Position;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+
+uniform mat4 easel_ObjectToWorld;
+uniform mat4 easel_MatrixVP;
+uniform vec4 easel_UVRect;
+
+out vec2 v_UV;
+out vec4 v_Color;
+
+void main() {
+    v_UV = easel_UVRect.xy + a_UV * easel_UVRect.zw;
+    v_Color = a_Color;
+    gl_Position = easel_MatrixVP * (easel_ObjectToWorld * vec4(a_Position, 1.0));
+}

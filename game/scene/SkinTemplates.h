@@ -1,0 +1,18 @@
+#pragma once
+// SkinTemplates: the packaged garments — item models in "Skins", preview models (on a hanger) in
+// "SkinPreview" — as templates named "<id>_<garment>", so both folders enumerate in skin order. The icons
+// in "SkinIcon" are drawn from the same shapes by tools/make_skin_icons.py.
+#include <string>
+#include <vector>
+
+namespace Corvane {
+
+class SkinTemplates {
+public:
+    // Registers every skin's item and preview template (again, if called twice).
+    static void Register();
+    // The template names, in skin order ("0_Tshirt", "1_Hoodie", …).
+    static std::vector<std::string> Names();
+};
+
+}  // namespace Corvane
