@@ -86,8 +86,9 @@ void Mesh::RecalculateNormals() {
             const glm::vec3& a = vertices_[indices[t]];
             const glm::vec3& b = vertices_[indices[t + 1]];
             const glm::vec3& c = vertices_[indices[t + 2]];
-            // Unnormalised: larger triangles weigh more.
-            const glm::vec3 n = glm::cross(b - a, c - a);
+            // Unnormalised: larger triangles weigh more. Front faces wind counter-clockwise as the camera (looking
+            // along +z, left-handed) sees them, so their normal points back at it: c − a before b − a.
+            const glm::vec3 n = glm::cross(c - a, b - a);
             for (std::size_t k = 0; k < 3; ++k) sum[indices[t + k]] += n;
         }
     }

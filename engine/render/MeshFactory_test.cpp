@@ -36,6 +36,15 @@ TEST(MeshFactoryTest, ProceduralMeshesFaceTheirNormals) {
         *MeshFactory::ExtrudedOutline({{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, 0.2f));
 }
 
+TEST(MeshTest, RecalculatedNormalsAgreeWithTheFactoryOnes) {
+    for (const auto& mesh : {MeshFactory::Quad(2.f, 1.f), MeshFactory::Strip(1.f, 4.f, 3, 5)}) {
+        const std::vector<glm::vec3> before = mesh->normals();
+        mesh->RecalculateNormals();
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_GT(glm::dot(before[i], mesh->normals()[i]), 0.99f) << mesh->name() << " vertex " << i;
+    }
+}
+
 TEST(MeshFactoryTest, ProceduralMeshesHaveTheirSize) {
     const struct {
         std::shared_ptr<Mesh> mesh;
