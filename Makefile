@@ -29,7 +29,7 @@ test-asan: deps
 # The unit tests again under clang's sanitizers (coroutine code generation differs between compilers).
 test-asan-clang: deps
 	cmake --preset asan-clang >/dev/null
-	cmake --build --preset asan-clang -j $(JOBS) --target easel_unit_tests app_unit_tests
+	cmake --build --preset asan-clang -j $(JOBS)
 	ctest --preset asan-clang -j $(JOBS) -L unit
 
 bench: deps

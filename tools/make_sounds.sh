@@ -11,7 +11,10 @@ set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$repo/assets/Sounds/Se}"
 for tool in sox espeak-ng; do
-    command -v "$tool" >/dev/null || { echo "make_sounds: $tool is missing (apt-get install sox libsox-fmt-all espeak-ng)" >&2; exit 1; }
+    if ! command -v "$tool" >/dev/null; then
+        echo "make_sounds: $tool is missing (apt-get install sox libsox-fmt-all espeak-ng)" >&2
+        exit 1
+    fi
 done
 mkdir -p "$out"
 work="$(mktemp -d)"
@@ -22,6 +25,8 @@ readonly VOICE_MAX=1.5   # seconds; voice lines are short praise words
 # -R: repeatable random numbers (same noise every run); -V1: failures only (trim's "end past the audio"
 # notes are expected). Chains leave headroom with an early gain; encode normalises at the end.
 sx() { sox -R -V1 "$@"; }
+# Arithmetic on seconds: calc "1.2 + 0.15".
+calc() { awk "BEGIN { print $1 }"; }
 
 # Writes the final OGG: mono, RATE, normalised to a -1 dBFS peak. The Vorbis quality is high enough that
 # encoding moves the peak by only a fraction of a decibel.
@@ -38,13 +43,13 @@ encode() {
 paint_loop() {
     local name="$1" length="$2" fade="$3" band="$4" width="$5" roll="$6"
     local total
-    total="$(echo "$length + $fade" | bc -l)"
+    total="$(calc "$length + $fade")"
     sx -n -r "$RATE" -c 1 "$work/hiss.wav" synth "$total" pinknoise band "$band" "$width" gain -6
     sx -n -r "$RATE" -c 1 "$work/rumble.wav" synth "$total" brownnoise lowpass 260 gain -10
     sx -m -v 1 "$work/hiss.wav" -v 1 "$work/rumble.wav" "$work/raw.wav" gain -6 tremolo "$roll" 35 lowpass 5200
     sx "$work/raw.wav" "$work/head.wav" trim 0 "$length" fade q "$fade"
     sx "$work/raw.wav" "$work/tail.wav" trim "$length" "$fade" fade q 0 "$fade" "$fade" \
-        pad 0 "$(echo "$length - $fade" | bc -l)"
+        pad 0 "$(calc "$length - $fade")"
     sx -m -v 1 "$work/head.wav" -v 1 "$work/tail.wav" "$work/$name.wav" trim 0 "$length"
     encode "$work/$name.wav" "$name"
 }
@@ -54,8 +59,8 @@ peel() {
     local name="$1" length="$2" band="$3" crackle="$4"
     sx -n -r "$RATE" -c 1 "$work/$name.wav" \
         synth "$length" whitenoise synth "$length" square amod "$crackle" \
-        band "$band" "$(echo "$band * 0.8" | bc -l)" highpass 700 \
-        fade t 0.005 "$length" "$(echo "$length * 0.45" | bc -l)"
+        band "$band" "$(calc "$band * 0.8")" highpass 700 \
+        fade t 0.005 "$length" "$(calc "$length * 0.45")"
     encode "$work/$name.wav" "$name"
 }
 
@@ -63,7 +68,7 @@ peel() {
 # note FILE START LENGTH PITCH
 note() {
     sx -n -r "$RATE" -c 1 "$1" synth "$3" pluck "$4" synth "$3" sine mix "$4" gain -3 \
-        fade l 0.003 "$3" "$(echo "$3 * 0.9" | bc -l)" pad "$2"
+        fade l 0.003 "$3" "$(calc "$3 * 0.9")" pad "$2"
 }
 chime() {
     local name="$1"

@@ -27,6 +27,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+// One literal, so that the line can be found by searching for it.
+// clang-format off
+constexpr std::string_view kAllLevelsFailed =
+    "全てのレベルが入ったバンドルを作成しようとしましたが、上手く行かなかったのでデフォルトを生成します";
+// clang-format on
+
 std::string DefaultResourcePath() {
     return std::string(LevelBundle::kResourceFolder) + std::string(LevelBundle::kDefaultBundleName);
 }
@@ -46,7 +52,8 @@ LevelBundle LevelBundle::CreateByDefault() {
     // bundle that the callers report, rather than a loop.
     const auto text = LoadTextAsset(kDefaultBundleName);
     if (!text) {
-        easel::Debug::LogError(fmt::format("デフォルトのレベルバンドルがありません: {}", DefaultResourcePath()));
+        easel::Debug::LogError(
+            fmt::format("デフォルトのレベルバンドルがありません: {}", DefaultResourcePath()));
         return LevelBundle({});
     }
     LevelBundle bundle = CreateByTextAsset(*text);
@@ -58,8 +65,7 @@ LevelBundle LevelBundle::CreateByDefault() {
 LevelBundle LevelBundle::CreateByAll() {
     const auto templates = easel::Resources::LoadAll<easel::Template>(kLevelFolder);
     if (templates.empty()) {
-        easel::Debug::LogError(
-            "全てのレベルが入ったバンドルを作成しようとしましたが、上手く行かなかったのでデフォルトを生成します");
+        easel::Debug::LogError(kAllLevelsFailed);
         return CreateByDefault();
     }
     easel::Debug::Log("全てのレベルを対象としたバンドルを生成します");

@@ -44,7 +44,7 @@ std::int32_t ToInt32(const Json& value, std::string_view member) {
 }
 
 // Reads member `name` into `out` when present; absent members keep what `out` holds.
-std::optional<Error> ReadInt(const Json& j, const char* name, std::int32_t& out) {
+easel::MaybeError ReadInt(const Json& j, const char* name, std::int32_t& out) {
     const auto it = j.find(name);
     if (it == j.end()) return std::nullopt;
     if (!it->is_number_integer()) return WrongType(name, "an integer");
@@ -52,7 +52,7 @@ std::optional<Error> ReadInt(const Json& j, const char* name, std::int32_t& out)
     return std::nullopt;
 }
 
-std::optional<Error> ReadBool(const Json& j, const char* name, bool& out) {
+easel::MaybeError ReadBool(const Json& j, const char* name, bool& out) {
     const auto it = j.find(name);
     if (it == j.end()) return std::nullopt;
     if (!it->is_boolean()) return WrongType(name, "true or false");
@@ -62,7 +62,8 @@ std::optional<Error> ReadBool(const Json& j, const char* name, bool& out) {
 
 // An array member whose every element passes `read`; `out` is replaced only when all of them do.
 template <class T, class Read>
-std::optional<Error> ReadArray(const Json& j, const char* name, std::vector<T>& out, Read read) {
+easel::MaybeError ReadArray(const Json& j, const char* name, std::string_view elements, std::vector<T>& out,
+                            Read read) {
     const auto it = j.find(name);
     if (it == j.end()) return std::nullopt;
     if (!it->is_array()) return WrongType(name, "an array");
@@ -70,7 +71,7 @@ std::optional<Error> ReadArray(const Json& j, const char* name, std::vector<T>& 
     values.reserve(it->size());
     for (const Json& element : *it) {
         auto value = read(element);
-        if (!value) return WrongType(name, "an array of the right element type");
+        if (!value) return WrongType(name, fmt::format("an array of {}", elements));
         values.push_back(std::move(*value));
     }
     out = std::move(values);
@@ -144,9 +145,9 @@ std::optional<std::string> SaveData::GetTestGroup(int index) const {
 }
 
 void SaveData::SetSkinIds(std::vector<std::int32_t> ids) {
-    // Step 1 and 2 (no ids yet, or another number of them) take the new ids; equal counts keep the stored
-    // ones. Either way the states follow the ids' count, keeping what they hold: a crafted or damaged
-    // save whose states do not match its ids is repaired here rather than indexed past its end.
+    // No ids yet, or another number of them: the new ids replace the stored ones; an equal count keeps the
+    // stored ids. Either way the states follow the ids' count, keeping what they hold, so that a crafted
+    // or damaged save whose states do not match its ids is repaired here rather than indexed past its end.
     if (_skinIds.empty() || _skinIds.size() != ids.size()) _skinIds = std::move(ids);
     _skinStates.resize(_skinIds.size(), Skin::state::NotShow);
 }
@@ -185,7 +186,8 @@ SaveData SaveData::Load() {
         if (auto error = easel::Files::MoveAside(path, aside))
             Debug::LogException(error->message);
         else
-            Debug::LogWarningf("SaveData: the unreadable save file was kept as {}", aside.filename().string());
+            Debug::LogWarningf("SaveData: the unreadable save file was kept as {}",
+                               aside.filename().string());
     }
     return SaveData();
 }
@@ -226,14 +228,14 @@ easel::Result<SaveData> SaveData::FromJson(std::string_view text) {
     if (!j.is_object()) return WrongType("the save text", "a JSON object");
 
     SaveData record;
-    std::optional<Error> error;
+    easel::MaybeError error;
     if (!error) error = ReadInt(j, "_lastLevelIndex", record._lastLevelIndex);
-    if (!error) error = ReadArray(j, "_testGroups", record._testGroups, ReadGroup);
+    if (!error) error = ReadArray(j, "_testGroups", "strings", record._testGroups, ReadGroup);
     if (!error) error = ReadBool(j, "_gdprAccepted", record._gdprAccepted);
     if (!error) error = ReadBool(j, "_canSkipGdprCheck", record._canSkipGdprCheck);
     if (!error) error = ReadInt(j, "_notificationDays", record._notificationDays);
-    if (!error) error = ReadArray(j, "_skinIds", record._skinIds, ReadSkinId);
-    if (!error) error = ReadArray(j, "_skinStates", record._skinStates, ReadSkinState);
+    if (!error) error = ReadArray(j, "_skinIds", "integers", record._skinIds, ReadSkinId);
+    if (!error) error = ReadArray(j, "_skinStates", "integers", record._skinStates, ReadSkinState);
     if (error) return *error;
 
     // Progress never goes below the start; a negative count can only come from an edited file.

@@ -4,7 +4,9 @@
 
 namespace Varnek {
 
-std::filesystem::path SaveDataPathUtil::GetFolderPath() { return easel::Application::persistentDataPath(); }
+std::filesystem::path SaveDataPathUtil::GetFolderPath() {
+    return easel::Application::persistentDataPath();
+}
 
 std::filesystem::path SaveDataPathUtil::MakeFullPath(std::string_view relativePath) {
     return GetFolderPath() / std::filesystem::path(relativePath);

@@ -4,7 +4,9 @@
 
 namespace Corvane::Data {
 
-bool Settings::VibrationOn() { return easel::Prefs::GetInt(VibrationKey, 1) != 0; }
+bool Settings::VibrationOn() {
+    return easel::Prefs::GetInt(VibrationKey, 1) != 0;
+}
 
 void Settings::setVibrationOn(bool on) {
     easel::Prefs::SetInt(VibrationKey, on ? 1 : 0);

@@ -7,11 +7,15 @@ namespace Corvane {
 namespace {
 
 // Heavy and failure feedback honour the player's switch too: "vibration off" means none at all.
-bool Allowed() { return Data::Settings::VibrationOn() && Vibration::DeviceCanVibrate(); }
+bool Allowed() {
+    return Data::Settings::VibrationOn() && Vibration::DeviceCanVibrate();
+}
 
 }  // namespace
 
-bool Vibration::DeviceCanVibrate() { return kRunsAndroid || easel::Haptics::current().IsSupported(); }
+bool Vibration::DeviceCanVibrate() {
+    return kRunsAndroid || easel::Haptics::current().IsSupported();
+}
 
 void Vibration::VibrateLight() {
     if (Allowed()) easel::Haptics::current().LightImpact(false);

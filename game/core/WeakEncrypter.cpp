@@ -8,7 +8,9 @@ namespace Varnek {
 namespace {
 
 // The key's bytes, or empty when there is none to combine with.
-std::string_view KeyBytes(WeakEncrypter::Key key) { return key ? *key : std::string_view(); }
+std::string_view KeyBytes(WeakEncrypter::Key key) {
+    return key ? *key : std::string_view();
+}
 
 void PutBigEndian(std::uint32_t value, std::string& out, std::size_t at) {
     for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xFFu);
@@ -48,8 +50,8 @@ std::string WeakEncrypter::Encrypt(std::string_view text, Key key) {
     std::uint32_t hash = kHashInitial;
     std::size_t ki = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^
-                                                 static_cast<std::uint8_t>(k[ki]));
+        const auto b =
+            static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^ static_cast<std::uint8_t>(k[ki]));
         out[4 + i] = static_cast<char>(b);
         hash = UpdateHash(hash, b);
         if (++ki == k.size()) ki = 0;

@@ -41,18 +41,18 @@ TEST_P(EncryptVectors, EncryptGivesTheNoteBytesAndDecryptGivesTheTextBack) {
     EXPECT_EQ(WeakEncrypter::Decrypt(file, v.key), v.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Format, EncryptVectors,
-    ::testing::Values(
-        // The hash of nothing is the initial value, most significant byte first.
-        Vector{"EmptyText", "", "Wd7pLmQe2bHv", "811c9dc5"},
-        Vector{"Braces", "{}", "Wd7pLmQe2bHv", "3d76dd2a2c19"},
-        // 14 bytes: offsets 16 and 17 use key bytes 0 and 1 again.
-        Vector{"PastTheKey", "abcdefghijklmn", "Wd7pLmQe2bHv", "e65fad9e36065414290b360d5b08231a3a0a"},
-        // Zero bytes show the key stream itself.
-        Vector{"ShortKey", std::string(5, '\0'), "ab", "501654a66162616261"},
-        Vector{"MultiByteUtf8", "\xc3\xa9", "k", "b977a107a8c2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Format, EncryptVectors,
+                         ::testing::Values(
+                             // The hash of nothing is the initial value, most significant byte first.
+                             Vector{"EmptyText", "", "Wd7pLmQe2bHv", "811c9dc5"},
+                             Vector{"Braces", "{}", "Wd7pLmQe2bHv", "3d76dd2a2c19"},
+                             // 14 bytes: offsets 16 and 17 use key bytes 0 and 1 again.
+                             Vector{"PastTheKey", "abcdefghijklmn", "Wd7pLmQe2bHv",
+                                    "e65fad9e36065414290b360d5b08231a3a0a"},
+                             // Zero bytes show the key stream itself.
+                             Vector{"ShortKey", std::string(5, '\0'), "ab", "501654a66162616261"},
+                             Vector{"MultiByteUtf8", "\xc3\xa9", "k", "b977a107a8c2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WeakEncrypterTest, UpdateHashMultipliesAndAddsModulo2To32) {
     struct Step {
@@ -60,8 +60,10 @@ TEST(WeakEncrypterTest, UpdateHashMultipliesAndAddsModulo2To32) {
         std::uint8_t byte;
         std::uint32_t next;
     };
-    constexpr Step kSteps[] = {
-        {0u, 0, 0u}, {1u, 1, 0x01000194u}, {0x811C9DC5u, 0x41, 0x050C5D60u}, {0xFFFFFFFFu, 0xFF, 0xFEFFFF6Cu}};
+    constexpr Step kSteps[] = {{0u, 0, 0u},
+                               {1u, 1, 0x01000194u},
+                               {0x811C9DC5u, 0x41, 0x050C5D60u},
+                               {0xFFFFFFFFu, 0xFF, 0xFEFFFF6Cu}};
     for (const Step& s : kSteps) EXPECT_EQ(WeakEncrypter::UpdateHash(s.prev, s.byte), s.next) << s.prev;
 }
 
@@ -98,9 +100,14 @@ TEST(WeakEncrypterTest, EverySingleChangedByteOfA200ByteFileIsRejected) {
         ASSERT_EQ(WeakEncrypter::Decrypt(file.substr(0, length), "Wd7pLmQe2bHv"), std::nullopt) << length;
 }
 
-TEST(WeakEncrypterTest, AnotherKeyIsRejected) {
-    const std::string file = WeakEncrypter::Encrypt("{\"_lastLevelIndex\":3}", "Wd7pLmQe2bHv");
-    EXPECT_EQ(WeakEncrypter::Decrypt(file, "Wd7pLmQe2bHV"), std::nullopt);
+// The hash covers the stored bytes, so it cannot tell keys apart: another key yields other text, which the
+// record's JSON reader then rejects.
+TEST(WeakEncrypterTest, AnotherKeyGivesOtherText) {
+    const std::string text = "{\"_lastLevelIndex\":3}";
+    const std::string file = WeakEncrypter::Encrypt(text, "Wd7pLmQe2bHv");
+    const auto other = WeakEncrypter::Decrypt(file, "Wd7pLmQe2bHV");
+    ASSERT_TRUE(other.has_value());
+    EXPECT_NE(*other, text);
 }
 
 TEST(WeakEncrypterTest, NoKeyStoresPlainTextWithAWarning) {
@@ -117,8 +124,9 @@ TEST(WeakEncrypterTest, NoKeyStoresPlainTextWithAWarning) {
 }
 
 TEST(WeakEncrypterTest, DecryptReplacesInvalidUtf8) {
-    const std::string file = WeakEncrypter::Encrypt("a\xff" "b\xc3", "k3y");
-    EXPECT_EQ(WeakEncrypter::Decrypt(file, "k3y"), "a\xef\xbf\xbd" "b\xef\xbf\xbd");
+    // Octal escapes, so that the letters after them are not read as more hex digits.
+    const std::string file = WeakEncrypter::Encrypt("a\377b\303", "k3y");
+    EXPECT_EQ(WeakEncrypter::Decrypt(file, "k3y"), "a\357\277\275b\357\277\275");
 }
 
 class WeakEncrypterFileTest : public ::testing::Test {

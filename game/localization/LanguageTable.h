@@ -19,7 +19,9 @@ public:
     static Language LanguageOf(easel::SystemLanguage systemLanguage);
     // "ja", "en" or "cn".
     static std::string_view CodeOf(Language language);
-    static std::string_view CodeOf(easel::SystemLanguage systemLanguage) { return CodeOf(LanguageOf(systemLanguage)); }
+    static std::string_view CodeOf(easel::SystemLanguage systemLanguage) {
+        return CodeOf(LanguageOf(systemLanguage));
+    }
 };
 
 }  // namespace Varnek::Localization

@@ -19,9 +19,9 @@ TEST_F(LanguageTableTest, SystemLocalesPickTheirTable) {
         std::string_view code;
     };
     const Case cases[] = {
-        {"ja", "ja"},      {"ja_JP", "ja"},   {"zh", "cn"},      {"zh_CN", "cn"},   {"zh-Hans", "cn"},
-        {"zh_TW", "en"},   {"zh-Hant", "en"}, {"zh_HK", "en"},   {"en_US", "en"},   {"fr_FR", "en"},
-        {"ko_KR", "en"},   {"", "en"},
+        {"ja", "ja"},      {"ja_JP", "ja"}, {"zh", "cn"},      {"zh_CN", "cn"},
+        {"zh-Hans", "cn"}, {"zh_TW", "en"}, {"zh-Hant", "en"}, {"zh_HK", "en"},
+        {"en_US", "en"},   {"fr_FR", "en"}, {"ko_KR", "en"},   {"", "en"},
     };
     for (const Case& c : cases) {
         easel::Application::SetLocale(c.locale);

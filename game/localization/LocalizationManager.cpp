@@ -12,11 +12,15 @@ namespace {
 
 // Texts must be in place before any scene component asks for one, and the container built before the
 // first scene may already schedule texts: load in the earliest start-up phase.
-const bool kInitRegistered = [] {
-    easel::StartupHooks::Register(easel::StartupPhase::AfterAssembliesLoaded, "LocalizationManager.InitFromBuild",
-                                  &LocalizationManager::InitFromBuild);
+[[maybe_unused]] const bool kInitRegistered = [] {
+    easel::StartupHooks::Register(easel::StartupPhase::AfterAssembliesLoaded,
+                                  "LocalizationManager.InitFromBuild", &LocalizationManager::InitFromBuild);
     return true;
 }();
+
+// clang-format off
+constexpr std::string_view kMissingSettingError = "設定ファイルが存在しません。メニューの「Tools/ローカライズ/設定ファイルを作成」を実行してください";
+// clang-format on
 
 }  // namespace
 
@@ -37,12 +41,15 @@ std::string LocalizationManager::FontFileNameFor(std::string_view languageCode) 
     return setting->enFontFileName();
 }
 
-std::string LocalizationManager::currentFontFileName() { return FontFileNameFor(language()); }
+std::string LocalizationManager::currentFontFileName() {
+    return FontFileNameFor(language());
+}
 
-void LocalizationManager::InitFromBuild() { Init(); }
+void LocalizationManager::InitFromBuild() {
+    Init();
+}
 
 void LocalizationManager::Init() {
-    static_cast<void>(kInitRegistered);
     State& s = state();
     // Without a usable record every language uses the fallback face (currentFontFileName); texts still load.
     auto setting = LocalizationSetting::Load();
@@ -51,9 +58,7 @@ void LocalizationManager::Init() {
         s._setting.reset();
     } else {
         s._setting = std::move(setting).value();
-        if (!s._setting)
-            easel::Debug::LogError(
-                "設定ファイルが存在しません。メニューの「Tools/ローカライズ/設定ファイルを作成」を実行してください");
+        if (!s._setting) easel::Debug::LogError(kMissingSettingError);
     }
 
     const std::string path = fmt::format("Localization/{}", language());
@@ -75,12 +80,15 @@ std::shared_ptr<const easel::Font> LocalizationManager::GetFont(std::string_view
     easel::Font::RegisterLoader();
     const std::string path = GetFontFilePath(fileName);
     auto font = easel::Resources::Load<easel::Font>(path);
-    if (!font) easel::Debug::LogError(fmt::format("Font {} could not be loaded; texts in it will not draw", path));
+    if (!font)
+        easel::Debug::LogError(fmt::format("Font {} could not be loaded; texts in it will not draw", path));
     fonts.emplace(std::string(fileName), font);
     return font;
 }
 
-std::shared_ptr<const easel::Font> LocalizationManager::GetFont() { return GetFont(currentFontFileName()); }
+std::shared_ptr<const easel::Font> LocalizationManager::GetFont() {
+    return GetFont(currentFontFileName());
+}
 
 std::shared_ptr<const easel::Font> LocalizationManager::GetDefaultFont() {
     return GetFont(FontFileNameFor(_languageEn));

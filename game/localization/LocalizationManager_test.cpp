@@ -8,6 +8,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
+#include "engine/testing/TestApp.h"
+#include "game/localization/LocalizationKey.h"
 
 namespace Varnek::Localization {
 namespace {
@@ -39,7 +41,8 @@ protected:
     void Write(const std::string& relative, std::string_view bytes) {
         std::ofstream(root_ / relative, std::ios::binary) << bytes;
         resources_.reset();  // a fresh instance: nothing cached from before the write
-        resources_ = std::make_unique<easel::Resources>(std::vector<fs::path>{root_, EASEL_GENERATED_ASSETS_DIR});
+        resources_ =
+            std::make_unique<easel::Resources>(std::vector<fs::path>{root_, EASEL_GENERATED_ASSETS_DIR});
     }
     void WriteTables() {
         Write("Localization/ja.txt", "greeting\nこんにちは\nmulti\n一行目\\n二行目\n");
@@ -56,8 +59,8 @@ protected:
     }
 
     fs::path root_;
-    std::unique_ptr<easel::Resources> resources_ =
-        std::make_unique<easel::Resources>(std::vector<fs::path>{fs::temp_directory_path() / "pellimor_loc_none"});
+    std::unique_ptr<easel::Resources> resources_ = std::make_unique<easel::Resources>(
+        std::vector<fs::path>{fs::temp_directory_path() / "pellimor_loc_none"});
     easel::LogCapture log_;
 };
 
@@ -154,8 +157,8 @@ TEST_F(LocalizationManagerTest, MissingKeyIsLoggedEveryTimeItIsAskedFor) {
     EXPECT_EQ(LocalizationManager::GetText("no_such_key"), "");
     EXPECT_EQ(LocalizationManager::GetText(""), "");
     EXPECT_EQ(log_.Texts(LogLevel::Error),
-              (std::vector<std::string>{"no_such_keyというキーは存在しません", "no_such_keyというキーは存在しません",
-                                        "というキーは存在しません"}));
+              (std::vector<std::string>{"no_such_keyというキーは存在しません",
+                                        "no_such_keyというキーは存在しません", "というキーは存在しません"}));
     EXPECT_EQ(LocalizationManager::GetText("greeting"), "こんにちは");
     EXPECT_EQ(log_.Count(LogLevel::Error), 3) << "a known key logs nothing";
 }
@@ -173,7 +176,8 @@ TEST_F(LocalizationManagerTest, AFontThatFailsToLoadIsCachedAsNoneAndLoggedOnce)
     EXPECT_EQ(LocalizationManager::GetFont("NoSuchFace"), nullptr);
     EXPECT_EQ(LocalizationManager::GetFont("NoSuchFace"), nullptr);
     EXPECT_EQ(log_.Count(LogLevel::Error, "Font Fonts/NoSuchFace could not be loaded"), 1);
-    EXPECT_EQ(LocalizationManager::GetFont("../../etc/passwd"), nullptr) << "a path outside the assets is no font";
+    EXPECT_EQ(LocalizationManager::GetFont("../../etc/passwd"), nullptr)
+        << "a path outside the assets is no font";
     EXPECT_EQ(LocalizationManager::GetFont("JaFace"), nullptr);
     EXPECT_EQ(LocalizationManager::GetFont(), LocalizationManager::GetFont("JaFace"));
     fs::create_directories(root_ / "Fonts");
@@ -183,7 +187,8 @@ TEST_F(LocalizationManagerTest, AFontThatFailsToLoadIsCachedAsNoneAndLoggedOnce)
 
 TEST_F(LocalizationManagerTest, FontsLoadOnceFromTheFontsFolder) {
     const fs::path jp = fs::path(EASEL_GENERATED_ASSETS_DIR) / "Fonts" / "NotoSansCJKjp-Regular.otf";
-    if (!fs::exists(jp)) GTEST_SKIP() << jp << " was not generated at configure time (fonts-noto-cjk, fontTools)";
+    if (!fs::exists(jp))
+        GTEST_SKIP() << jp << " was not generated at configure time (fonts-noto-cjk, fontTools)";
     WriteTables();
     Write("Localization/LocalizationSetting.json",
           R"({"_enFontFileName": "NotoSansCJKjp-Regular", "_jaFontFileName": "NotoSansCJKjp-Regular",
@@ -195,6 +200,25 @@ TEST_F(LocalizationManagerTest, FontsLoadOnceFromTheFontsFolder) {
     EXPECT_EQ(LocalizationManager::GetFont(), font);
     EXPECT_EQ(LocalizationManager::GetDefaultFont(), font) << "the English name is the Japanese face";
     EXPECT_TRUE(log_.Texts(LogLevel::Error).empty());
+}
+
+TEST(LocalizationStartupTest, TextsAreLoadedAtStartUpBeforeTheFirstScene) {
+    LocalizationManager::Reset();
+    std::string undoWhenSceneBuilt;
+    easel::testing::TestApp::Options options;
+    options.locale = "zh_CN";
+    options.buildScene = [&] {
+        undoWhenSceneBuilt = LocalizationManager::GetText(LocalizationKey::gameUndo);
+    };
+    {
+        easel::testing::TestApp app(options);
+        app.Frames(1);
+        EXPECT_EQ(undoWhenSceneBuilt, "撤销");
+        EXPECT_EQ(LocalizationManager::currentFontFileName(), "NotoSansCJKsc-Regular");
+        EXPECT_EQ(app.log().Count(LogLevel::Error), 0);
+    }
+    LocalizationManager::Reset();
+    easel::Application::Reset();
 }
 
 }  // namespace

@@ -10,10 +10,12 @@ namespace {
 
 easel::Result<std::string> FontName(const nlohmann::ordered_json& json, const char* member) {
     const auto it = json.find(member);
-    if (it == json.end()) return easel::Error::Invalid(fmt::format("{}: member {} is missing", LocalizationSetting::kResourcePath, member));
-    if (!it->is_string() || it->get_ref<const std::string&>().empty())
+    if (it == json.end())
         return easel::Error::Invalid(
-            fmt::format("{}: member {} is not a font file name: {}", LocalizationSetting::kResourcePath, member, it->dump()));
+            fmt::format("{}: member {} is missing", LocalizationSetting::kResourcePath, member));
+    if (!it->is_string() || it->get_ref<const std::string&>().empty())
+        return easel::Error::Invalid(fmt::format("{}: member {} is not a font file name: {}",
+                                                 LocalizationSetting::kResourcePath, member, it->dump()));
     return it->get<std::string>();
 }
 
@@ -27,7 +29,8 @@ LocalizationSetting::LocalizationSetting(std::string enFontFileName, std::string
 
 easel::Result<LocalizationSetting> LocalizationSetting::FromJson(const nlohmann::ordered_json& json) {
     if (!json.is_object())
-        return easel::Error::Invalid(fmt::format("{}: not a JSON object: {}", kResourcePath, json.type_name()));
+        return easel::Error::Invalid(
+            fmt::format("{}: not a JSON object: {}", kResourcePath, json.type_name()));
     auto en = FontName(json, "_enFontFileName");
     if (!en) return en.error();
     auto ja = FontName(json, "_jaFontFileName");

@@ -24,9 +24,15 @@ void LocalizeSwitcher::Awake() {
     using Varnek::Localization::Language;
     ObjFormat();
     switch (Varnek::Localization::LanguageTable::LanguageOf(easel::Application::systemLanguage())) {
-        case Language::Chinese: SetAll(_CNactiveObjects, true); break;
-        case Language::Japanese: SetAll(_JPactiveObjects, true); break;
-        case Language::English: SetAll(_ENactiveObjects, true); break;
+        case Language::Chinese:
+            SetAll(_CNactiveObjects, true);
+            break;
+        case Language::Japanese:
+            SetAll(_JPactiveObjects, true);
+            break;
+        case Language::English:
+            SetAll(_ENactiveObjects, true);
+            break;
     }
 }
 

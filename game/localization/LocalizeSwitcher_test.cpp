@@ -56,8 +56,8 @@ TEST_F(LocalizeSwitcherTest, ShowsTheSetOfTheSystemLanguageWhenCreated) {
         std::string_view shown;
     };
     const Case cases[] = {
-        {"ja", "--JJ--"},      {"zh", "----CC"},    {"zh_CN", "----CC"}, {"zh-Hans", "----CC"},
-        {"zh_TW", "EE----"},   {"zh-Hant", "EE----"}, {"en_US", "EE----"}, {"de_DE", "EE----"},
+        {"ja", "--JJ--"},    {"zh", "----CC"},      {"zh_CN", "----CC"}, {"zh-Hans", "----CC"},
+        {"zh_TW", "EE----"}, {"zh-Hant", "EE----"}, {"en_US", "EE----"}, {"de_DE", "EE----"},
     };
     for (const Case& c : cases) {
         easel::Application::SetLocale(c.locale);

@@ -11,7 +11,8 @@ namespace Varnek::Localization {
 void TextLocalizer::Start() {
     if (!_text) {
         // A template without its label: nothing to fill, but say where, so the template gets fixed.
-        easel::Debug::LogError(fmt::format("TextLocalizer on '{}': no text to fill for key {}", gameObject().name(), _key));
+        easel::Debug::LogError(
+            fmt::format("TextLocalizer on '{}': no text to fill for key {}", gameObject().name(), _key));
         return;
     }
     LocalizationManager::SetTextAndFont(*_text, _key);

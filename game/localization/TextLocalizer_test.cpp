@@ -74,7 +74,8 @@ TEST_F(TextLocalizerTest, AnUnknownKeyOrAMissingLabelIsLoggedNotFatal) {
     EXPECT_EQ(unknown._text->font(), "Fonts/NotoSansCJKjp-Regular");
     EXPECT_EQ(log_.Count(LogLevel::Error, "no_such_keyというキーは存在しません"), 1);
     EXPECT_FALSE(unbound._text);
-    EXPECT_EQ(log_.Count(LogLevel::Error, "TextLocalizer on 'UndoLabel': no text to fill for key game_hint"), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "TextLocalizer on 'UndoLabel': no text to fill for key game_hint"),
+              1);
 }
 
 }  // namespace

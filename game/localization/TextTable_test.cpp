@@ -19,14 +19,15 @@ TEST(TextTableTest, SplitsAtCrLfLfAndCrWithEmptyLinesKept) {
     const Case cases[] = {
         {"", {""}},
         {"a", {"a"}},
-        {"a\r\nb", {"a", "b"}},    // CR LF is one break
+        {"a\r\nb", {"a", "b"}},      // CR LF is one break
         {"a\n\rb", {"a", "", "b"}},  // LF CR is two
         {"a\rb\nc\r\n", {"a", "b", "c", ""}},
         {"\n\n", {"", "", ""}},
         {"a\r\r\nb", {"a", "", "b"}},
         {"a\r", {"a", ""}},
     };
-    for (const Case& c : cases) EXPECT_EQ(TextTable::SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(TextTable::SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
 }
 
 TEST(TextTableTest, PairsKeysWithTheLineAfterThem) {

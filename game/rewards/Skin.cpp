@@ -19,8 +19,9 @@ std::vector<std::int32_t> ParseIds(const std::vector<std::shared_ptr<const easel
         // The entry keeps its place (its position is its skin id, and the other folders line up by
         // position); only the number from its name is missing.
         if (!id)
-            easel::Debug::LogErrorf("Skin: item model \"{}\" (skin {}) does not start with a skin number; its id is -1",
-                                    model->name(), ids.size());
+            easel::Debug::LogErrorf(
+                "Skin: item model \"{}\" (skin {}) does not start with a skin number; its id is -1",
+                model->name(), ids.size());
         ids.push_back(id.value_or(-1));
     }
     return ids;
@@ -65,10 +66,14 @@ std::optional<std::int32_t> Skin::ParseId(std::string_view name) {
 
 std::string ToString(Skin::state s) {
     switch (s) {
-        case Skin::state::NotShow: return "NotShow";
-        case Skin::state::Select: return "Select";
-        case Skin::state::NotSelect: return "NotSelect";
-        case Skin::state::Lock: return "Lock";
+        case Skin::state::NotShow:
+            return "NotShow";
+        case Skin::state::Select:
+            return "Select";
+        case Skin::state::NotSelect:
+            return "NotSelect";
+        case Skin::state::Lock:
+            return "Lock";
     }
     return std::to_string(static_cast<std::int32_t>(s));
 }

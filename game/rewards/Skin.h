@@ -34,8 +34,6 @@ public:
     std::shared_ptr<const easel::Template> GetPreviewObject(int id) const;
     // One per item model: the number its name starts with, -1 where the name has none.
     const std::vector<std::int32_t>& GetIds() const { return _ids; }
-    // Sets the state of skin `id` in the running save data (not saved); an unknown id is logged and ignored.
-    void SetState(int id, state s) const;
 
     // The decimal number before a name's first "_" (the whole name without one); none unless that part is
     // all digits and fits 32 bits.

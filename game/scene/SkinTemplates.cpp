@@ -1,5 +1,6 @@
 #include "game/scene/SkinTemplates.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 
@@ -36,10 +37,14 @@ enum class Tone { Light, Dark, White, Wood };
 
 Color ToneColor(Tone tone) {
     switch (tone) {
-        case Tone::Light: return {1.f, 1.f, 1.f, 0.35f};
-        case Tone::Dark: return {0.f, 0.f, 0.f, 0.22f};
-        case Tone::White: return {0.98f, 0.98f, 0.96f, 1.f};
-        case Tone::Wood: return {0.78f, 0.62f, 0.45f, 1.f};
+        case Tone::Light:
+            return {1.f, 1.f, 1.f, 0.35f};
+        case Tone::Dark:
+            return {0.f, 0.f, 0.f, 0.22f};
+        case Tone::White:
+            return {0.98f, 0.98f, 0.96f, 1.f};
+        case Tone::Wood:
+            return {0.78f, 0.62f, 0.45f, 1.f};
     }
     return Color::white();
 }
@@ -48,9 +53,9 @@ struct Trim {
     Shape shape;
     Tone tone;
     vec2 center{0.f};
-    vec2 size{0.f};   // box: width, height; disc: radius in x
-    float angle = 0;  // degrees about z
-    bool mirrored = false;  // also drawn mirrored across x = 0
+    vec2 size{0.f};                 // box: width, height; disc: radius in x
+    float angle = 0;                // degrees about z
+    bool mirrored = false;          // also drawn mirrored across x = 0
     std::vector<vec2> points = {};  // polygon, around `center`
 };
 
@@ -72,8 +77,9 @@ const std::vector<Garment>& Garments() {
          {0.56f, 0.79f, 0.95f},
          {}},
         {"Hoodie",
-         {{0, 1.36f}, {0.26f, 1.30f}, {0.40f, 1.10f}, {0.42f, 0.95f}, {0.80f, 0.86f}, {1.12f, 0.30f},
-          {1.28f, -0.72f}, {1.00f, -0.80f}, {0.86f, -0.10f}, {0.70f, 0.36f}, {0.72f, -1.00f}, {0, -1.00f}},
+         {{0, 1.36f}, {0.15f, 1.345f}, {0.28f, 1.29f}, {0.37f, 1.19f}, {0.41f, 1.07f}, {0.42f, 0.95f},
+          {0.80f, 0.86f}, {1.12f, 0.30f}, {1.28f, -0.72f}, {1.00f, -0.80f}, {0.86f, -0.10f}, {0.70f, 0.36f},
+          {0.72f, -1.00f}, {0, -1.00f}},
          {0.97f, 0.71f, 0.55f},
          {{Shape::Polygon, Tone::Dark, {0, 1.02f}, {}, 0, false,
            {{0, 0.26f}, {0.18f, 0.20f}, {0.24f, 0.02f}, {0.16f, -0.18f}, {0, -0.26f}, {-0.16f, -0.18f},
@@ -81,7 +87,7 @@ const std::vector<Garment>& Garments() {
           {Shape::Box, Tone::White, {0.10f, 0.56f}, {0.035f, 0.34f}, 0, true},
           {Shape::Polygon, Tone::Dark, {0, -0.56f}, {}, 0, false,
            {{-0.42f, 0.24f}, {0.42f, 0.24f}, {0.56f, -0.24f}, {-0.56f, -0.24f}}},
-          {Shape::Box, Tone::Dark, {1.14f, -0.70f}, {0.30f, 0.10f}, 16, true}}},
+          {Shape::Box, Tone::Dark, {1.14f, -0.73f}, {0.30f, 0.10f}, 16, true}}},
         {"TankTop",
          {{0, 0.50f}, {0.16f, 0.56f}, {0.26f, 0.72f}, {0.30f, 1.00f}, {0.50f, 1.00f}, {0.54f, 0.72f},
           {0.62f, 0.50f}, {0.74f, 0.38f}, {0.74f, -1.00f}, {0, -1.00f}},
@@ -91,7 +97,7 @@ const std::vector<Garment>& Garments() {
          {{0, 0.84f}, {0.14f, 0.86f}, {0.24f, 0.92f}, {0.30f, 1.00f}, {0.74f, 0.93f}, {1.10f, 0.40f},
           {1.32f, -0.70f}, {1.04f, -0.78f}, {0.86f, -0.05f}, {0.68f, 0.36f}, {0.68f, -1.00f}, {0, -1.00f}},
          {0.76f, 0.69f, 0.91f},
-         {{Shape::Box, Tone::Dark, {1.17f, -0.70f}, {0.30f, 0.10f}, 16, true},
+         {{Shape::Box, Tone::Dark, {1.18f, -0.71f}, {0.30f, 0.10f}, 16, true},
           {Shape::Box, Tone::Dark, {0, -0.94f}, {1.36f, 0.12f}, 0, false}}},
         {"Polo",
          {{0, 0.84f}, {0.14f, 0.86f}, {0.24f, 0.92f}, {0.30f, 1.00f}, {0.72f, 0.93f}, {1.10f, 0.56f},
@@ -120,7 +126,7 @@ const std::vector<Garment>& Garments() {
          {{0, 0.70f}, {0.84f, 0.70f}, {0.90f, 0.10f}, {0.98f, -0.64f}, {0.14f, -0.70f}, {0, -0.12f}},
          {0.50f, 0.81f, 0.80f},
          {{Shape::Box, Tone::Dark, {0, 0.62f}, {1.68f, 0.16f}, 0, false},
-          {Shape::Box, Tone::Light, {0.56f, -0.60f}, {0.84f, 0.08f}, -4, true}}},
+          {Shape::Box, Tone::Light, {0.56f, -0.62f}, {0.84f, 0.08f}, 4, true}}},
         {"Apron",
          {{0, 0.96f}, {0.40f, 0.96f}, {0.42f, 0.40f}, {0.48f, 0.24f}, {0.86f, 0.14f}, {0.84f, -0.92f},
           {0.70f, -1.06f}, {0, -1.08f}},
@@ -132,10 +138,11 @@ const std::vector<Garment>& Garments() {
          {{0, 0.55f}, {0.22f, 0.90f}, {0.30f, 1.00f}, {0.76f, 0.94f}, {1.12f, 0.40f}, {1.34f, -0.72f},
           {1.06f, -0.80f}, {0.88f, -0.05f}, {0.70f, 0.36f}, {0.70f, -1.00f}, {0, -1.00f}},
          {0.58f, 0.66f, 0.84f},
-         {{Shape::Polygon, Tone::Light, {0, 0}, {}, 0, true, {{0.02f, 0.56f}, {0.24f, 0.92f}, {0.36f, 0.50f}}},
+         {{Shape::Polygon, Tone::Light, {0, 0}, {}, 0, true,
+           {{0.02f, 0.56f}, {0.24f, 0.92f}, {0.36f, 0.50f}}},
           {Shape::Box, Tone::White, {0, -0.22f}, {0.05f, 1.54f}, 0, false},
           {Shape::Box, Tone::Dark, {0.40f, -0.55f}, {0.34f, 0.06f}, 0, true},
-          {Shape::Box, Tone::Dark, {1.19f, -0.72f}, {0.30f, 0.10f}, 16, true}}},
+          {Shape::Box, Tone::Dark, {1.20f, -0.73f}, {0.30f, 0.10f}, 16, true}}},
     };
     return garments;
 }
@@ -154,10 +161,13 @@ float Top(std::span<const vec2> half) {
     return top;
 }
 
-easel::SceneObject* AddRenderer(easel::SceneObject* object, std::shared_ptr<easel::Mesh> mesh, const Color& color) {
+easel::SceneObject* AddRenderer(easel::SceneObject* object, std::shared_ptr<easel::Mesh> mesh,
+                                const Color& color) {
     object->AddComponent<easel::MeshFilter>()->setMesh(std::move(mesh));
     auto material = std::make_shared<easel::Material>("Unlit/Color", object->name());
     material->setColor(color);
+    // Translucent trims blend over the body (alpha pass); everything else is opaque.
+    if (color.a < 1.f) material->SetInt("_Surface", 1);
     object->AddComponent<easel::MeshRenderer>()->setSharedMaterial(std::move(material));
     return object;
 }
@@ -173,10 +183,14 @@ struct TrimPart {
 void MakeTrimParts(const Trim& trim, std::vector<TrimPart>& out) {
     for (const float side : {1.f, -1.f}) {
         if (side < 0 && !trim.mirrored) break;
-        TrimPart part{nullptr, ToneColor(trim.tone), {trim.center.x * side, trim.center.y, kTrimZ},
+        TrimPart part{nullptr,
+                      ToneColor(trim.tone),
+                      {trim.center.x * side, trim.center.y, kTrimZ},
                       {0, 0, trim.angle * side}};
         switch (trim.shape) {
-            case Shape::Box: part.mesh = easel::MeshFactory::Box({trim.size.x, trim.size.y, kTrimDepth}); break;
+            case Shape::Box:
+                part.mesh = easel::MeshFactory::Box({trim.size.x, trim.size.y, kTrimDepth});
+                break;
             case Shape::Disc:
                 part.mesh = easel::MeshFactory::Cylinder(trim.size.x, kTrimDepth, 20);
                 part.euler.x = 90;  // the cylinder's axis (y) turned towards the camera
@@ -237,7 +251,8 @@ easel::SceneObject* BuildPreview(const Model& model, const Color& color) {
 
 std::vector<std::string> SkinTemplates::Names() {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < Garments().size(); ++i) names.push_back(fmt::format("{}_{}", i, Garments()[i].name));
+    for (std::size_t i = 0; i < Garments().size(); ++i)
+        names.push_back(fmt::format("{}_{}", i, Garments()[i].name));
     return names;
 }
 
@@ -251,8 +266,9 @@ void SkinTemplates::Register() {
         model->top = Top(garment.halfOutline);
         for (const Trim& trim : garment.trims) MakeTrimParts(trim, model->trims);
         easel::Templates::Register("Skins/" + names[i], [model] { return BuildItem(*model); });
-        easel::Templates::Register("SkinPreview/" + names[i],
-                                   [model, color = garment.previewColor] { return BuildPreview(*model, color); });
+        easel::Templates::Register("SkinPreview/" + names[i], [model, color = garment.previewColor] {
+            return BuildPreview(*model, color);
+        });
     }
 }
 

@@ -31,9 +31,13 @@ void DesktopHaptics::LightImpact(bool /*allowVibrationFallback*/) {
     Request(Kind::LightImpact, kLight.low, kLight.high, kLight.ms);
 }
 
-void DesktopHaptics::HeavyImpact() { Request(Kind::HeavyImpact, kHeavy.low, kHeavy.high, kHeavy.ms); }
+void DesktopHaptics::HeavyImpact() {
+    Request(Kind::HeavyImpact, kHeavy.low, kHeavy.high, kHeavy.ms);
+}
 
-void DesktopHaptics::Failure() { Request(Kind::Failure, kFailure.low, kFailure.high, kFailure.ms); }
+void DesktopHaptics::Failure() {
+    Request(Kind::Failure, kFailure.low, kFailure.high, kFailure.ms);
+}
 
 void DesktopHaptics::Request(Kind kind, std::uint16_t low, std::uint16_t high, std::uint32_t ms) {
     ++counts_[static_cast<int>(kind)];
@@ -50,8 +54,9 @@ _SDL_GameController* DesktopHaptics::Controller() {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
             // Logged once: without the subsystem every later request is only counted.
             subsystemFailed_ = true;
-            Debug::LogWarning(fmt::format("DesktopHaptics: no game controller support ({}); haptics are recorded only",
-                                          SDL_GetError()));
+            Debug::LogWarning(
+                fmt::format("DesktopHaptics: no game controller support ({}); haptics are recorded only",
+                            SDL_GetError()));
             return nullptr;
         }
         subsystemOpen_ = true;

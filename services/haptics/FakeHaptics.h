@@ -21,7 +21,9 @@ public:
         ++supportQueries_;
         return supported_;
     }
-    void LightImpact(bool allowVibrationFallback) override { calls_.push_back({Kind::LightImpact, allowVibrationFallback}); }
+    void LightImpact(bool allowVibrationFallback) override {
+        calls_.push_back({Kind::LightImpact, allowVibrationFallback});
+    }
     void HeavyImpact() override { calls_.push_back({Kind::HeavyImpact, false}); }
     void Failure() override { calls_.push_back({Kind::Failure, false}); }
 

@@ -1,0 +1,94 @@
+#include "game/core/Vibration.h"
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/storage/Prefs.h"
+#include "game/core/Settings.h"
+#include "services/haptics/FakeHaptics.h"
+
+namespace Corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using Call = easel::FakeHaptics::Call;
+using Kind = easel::Haptics::Kind;
+
+// A fake haptics device installed as the current one, and prefs on a file in a temporary folder.
+class VibrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("pellimor-vibration-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+        easel::Prefs::Open(dir_ / "prefs.json");
+        previous_ = easel::Haptics::SetCurrent(fake_);
+    }
+    void TearDown() override {
+        easel::Haptics::SetCurrent(previous_);
+        easel::Prefs::Close();
+        fs::remove_all(dir_);
+    }
+    static void VibrateAll() {
+        Vibration::VibrateLight();
+        Vibration::VibrateHeavy();
+        Vibration::VibrateFailure();
+    }
+
+    const std::vector<Call> kAllThree{
+        {Kind::LightImpact, false}, {Kind::HeavyImpact, false}, {Kind::Failure, false}};
+    fs::path dir_;
+    std::shared_ptr<easel::FakeHaptics> fake_ = std::make_shared<easel::FakeHaptics>(true);
+    std::shared_ptr<easel::Haptics> previous_;
+};
+
+TEST_F(VibrationTest, FreshInstallGivesEveryKindAndTheLightOneWithoutFallback) {
+    VibrateAll();
+    // The light tap asks for no plain-vibration fallback.
+    EXPECT_EQ(fake_->calls(), kAllThree);
+}
+
+TEST_F(VibrationTest, SwitchedOffGivesNothingAlsoAfterARestart) {
+    Data::Settings::setVibrationOn(false);
+    VibrateAll();
+    EXPECT_TRUE(fake_->calls().empty());
+
+    easel::Prefs::Close();
+    easel::Prefs::Open(dir_ / "prefs.json");
+    VibrateAll();
+    EXPECT_TRUE(fake_->calls().empty());
+
+    Data::Settings::setVibrationOn(true);
+    VibrateAll();
+    EXPECT_EQ(fake_->calls(), kAllThree);
+}
+
+TEST_F(VibrationTest, DeviceWithoutHapticsGetsNoRequestsOffAndroid) {
+    fake_->setSupported(false);
+    EXPECT_EQ(Vibration::DeviceCanVibrate(), Vibration::kRunsAndroid);
+    VibrateAll();
+    if (Vibration::kRunsAndroid) {
+        // Android vibrates without asking the device.
+        EXPECT_EQ(fake_->calls(), kAllThree);
+    } else {
+        EXPECT_TRUE(fake_->calls().empty());
+        EXPECT_GT(fake_->supportQueries(), 0);
+    }
+}
+
+TEST_F(VibrationTest, SupportIsAskedOnEveryRequestSoAChangeTakesEffect) {
+    Vibration::VibrateLight();
+    fake_->setSupported(false);
+    Vibration::VibrateLight();
+    fake_->setSupported(true);
+    Vibration::VibrateLight();
+    const std::size_t expected = Vibration::kRunsAndroid ? 3 : 2;
+    EXPECT_EQ(fake_->calls().size(), expected);
+}
+
+}  // namespace
+}  // namespace Corvane
