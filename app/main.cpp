@@ -12,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/render/SceneRenderer.h"
+#include "game/GameStartup.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Platform.h"
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
                      ? static_cast<std::int64_t>(std::ceil(screenshot.at() * 60.0 - 1e-9)) + 1
                      : 600;
 
+    // The game's templates and start-up hooks: texts, the service container (save data, sound manager).
+    Corvane::RegisterGame();
     easel::App app(SettingsFrom(options), std::move(platform));
     app.Start(easel::BuildSampleScene);
     bool ok = true;

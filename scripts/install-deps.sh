@@ -16,6 +16,8 @@ PACKAGES=(
   xvfb xauth
   # CJK fonts, extracted from their collection at configure time
   fonts-noto-cjk python3-fonttools
+  # tools/ that make the committed sound effects
+  sox libsox-fmt-all espeak-ng
 )
 
 missing=()

@@ -3,20 +3,11 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
-#include "engine/core/StartupHooks.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 
 namespace Varnek::Localization {
 namespace {
-
-// Texts must be in place before any scene component asks for one, and the container built before the
-// first scene may already schedule texts: load in the earliest start-up phase.
-[[maybe_unused]] const bool kInitRegistered = [] {
-    easel::StartupHooks::Register(easel::StartupPhase::AfterAssembliesLoaded,
-                                  "LocalizationManager.InitFromBuild", &LocalizationManager::InitFromBuild);
-    return true;
-}();
 
 // clang-format off
 constexpr std::string_view kMissingSettingError = "設定ファイルが存在しません。メニューの「Tools/ローカライズ/設定ファイルを作成」を実行してください";

@@ -8,7 +8,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
+#include "engine/core/StartupHooks.h"
 #include "engine/testing/TestApp.h"
+#include "game/GameStartup.h"
+#include "game/core/CoreServices.h"
 #include "game/localization/LocalizationKey.h"
 
 namespace Varnek::Localization {
@@ -204,6 +207,8 @@ TEST_F(LocalizationManagerTest, FontsLoadOnceFromTheFontsFolder) {
 
 TEST(LocalizationStartupTest, TextsAreLoadedAtStartUpBeforeTheFirstScene) {
     LocalizationManager::Reset();
+    easel::StartupHooks::Clear();
+    Corvane::RegisterGame();
     std::string undoWhenSceneBuilt;
     easel::testing::TestApp::Options options;
     options.locale = "zh_CN";
@@ -219,6 +224,8 @@ TEST(LocalizationStartupTest, TextsAreLoadedAtStartUpBeforeTheFirstScene) {
     }
     LocalizationManager::Reset();
     easel::Application::Reset();
+    easel::StartupHooks::Clear();
+    Corvane::CoreServices::ResetForTests();
 }
 
 }  // namespace

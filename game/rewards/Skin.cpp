@@ -1,5 +1,7 @@
 #include "game/rewards/Skin.h"
 
+#include "game/core/CoreServices.h"
+
 #include <charconv>
 
 #include "engine/core/Debug.h"
@@ -76,6 +78,15 @@ std::string ToString(Skin::state s) {
             return "Lock";
     }
     return std::to_string(static_cast<std::int32_t>(s));
+}
+
+void Skin::SetState(int id, state s) {
+    CoreServices* core = CoreServices::instance();
+    if (!core) {
+        easel::Debug::LogError(fmt::format("Skin.SetState({}, {}): no save data yet", id, ToString(s)));
+        return;
+    }
+    core->saveData().SetSkinState(id, s);
 }
 
 }  // namespace Corvane

@@ -35,6 +35,9 @@ public:
     // One per item model: the number its name starts with, -1 where the name has none.
     const std::vector<std::int32_t>& GetIds() const { return _ids; }
 
+    // Sets a skin's state in the running save data (the container's record).
+    static void SetState(int id, state s);
+
     // The decimal number before a name's first "_" (the whole name without one); none unless that part is
     // all digits and fits 32 bits.
     static std::optional<std::int32_t> ParseId(std::string_view name);

@@ -1,0 +1,58 @@
+#include "game/core/CoreServices.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/resources/Resources.h"
+#include "game/sound/SoundManager.h"
+
+namespace Corvane {
+namespace {
+
+std::unique_ptr<CoreServices>& Instance() {
+    static std::unique_ptr<CoreServices> instance;
+    return instance;
+}
+
+void LogPhase(std::string_view phase) {
+    easel::Debug::Log(fmt::format("{} t={}", phase, easel::Time::realtimeSinceStartup()));
+}
+
+}  // namespace
+
+CoreServices* CoreServices::instance() { return Instance().get(); }
+
+void CoreServices::AfterAssembliesLoaded() { LogPhase("AfterAssembliesLoaded"); }
+void CoreServices::BeforeSplashScreen() { LogPhase("BeforeSplashScreen"); }
+
+void CoreServices::BeforeSceneLoad() {
+    LogPhase("BeforeSceneLoad");
+    TryCreateInstance();
+}
+
+void CoreServices::TryCreateInstance() {
+    if (Instance()) return;
+    Instance().reset(new CoreServices());
+}
+
+void CoreServices::ResetForTests() { Instance().reset(); }
+
+CoreServices::CoreServices() {
+    easel::Time::setTargetFrameRate(60);
+    easel::Input::setMultiTouchEnabled(false);
+    _saveData = SaveData::Load();
+
+    const auto soundTemplate = easel::Resources::Load<easel::Template>("Prefabs/SoundManager");
+    easel::SceneObject* sound = soundTemplate ? easel::Instantiate(*soundTemplate) : nullptr;
+    if (sound) {
+        _soundManager = sound->GetComponent<Varnek::SoundManager>();
+        easel::DontDestroyOnLoad(sound);
+    }
+    if (!_soundManager) easel::Debug::LogError("CoreServices: Prefabs/SoundManager could not be instantiated");
+}
+
+}  // namespace Corvane

@@ -1,0 +1,99 @@
+#include "game/core/CoreServices.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Files.h"
+#include "engine/input/Input.h"
+#include "engine/testing/TestApp.h"
+#include "game/GameStartup.h"
+#include "game/rewards/Skin.h"
+#include "game/sound/SoundManager.h"
+
+namespace Corvane {
+namespace {
+
+using easel::LogLevel;
+
+class CoreServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoreServices::ResetForTests();
+        easel::StartupHooks::Clear();
+        RegisterGame();
+    }
+    void TearDown() override {
+        easel::StartupHooks::Clear();
+        CoreServices::ResetForTests();
+    }
+};
+
+TEST_F(CoreServicesTest, BeforeSceneLoadMakesTheContainerBeforeTheFirstScene) {
+    bool existedWhenSceneBuilt = false;
+    easel::testing::TestApp::Options o;
+    o.buildScene = [&] { existedWhenSceneBuilt = CoreServices::instance() != nullptr; };
+    easel::testing::TestApp app(o);
+    EXPECT_TRUE(existedWhenSceneBuilt);
+
+    const auto lines = app.log().Texts(LogLevel::Info);
+    auto at = [&](std::string_view text) {
+        return std::find(lines.begin(), lines.end(), std::string(text)) - lines.begin();
+    };
+    // The virtual clock has not started yet: every hook reads t=0.
+    EXPECT_LT(at("AfterAssembliesLoaded t=0"), at("BeforeSplashScreen t=0"));
+    EXPECT_LT(at("BeforeSplashScreen t=0"), at("BeforeSceneLoad t=0"));
+    EXPECT_LT(at("BeforeSceneLoad t=0"), static_cast<std::ptrdiff_t>(lines.size()));
+
+    EXPECT_EQ(easel::Time::targetFrameRate(), 60);
+    EXPECT_FALSE(easel::Input::multiTouchEnabled());
+    ASSERT_NE(CoreServices::instance()->soundManager(), nullptr);
+    EXPECT_EQ(app.log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(CoreServicesTest, ASecondBeforeSceneLoadLeavesTheContainerUntouched) {
+    easel::testing::TestApp app;
+    CoreServices* first = CoreServices::instance();
+    ASSERT_NE(first, nullptr);
+    first->saveData().IncrementLastLevelIndex();
+    CoreServices::BeforeSceneLoad();
+    EXPECT_EQ(CoreServices::instance(), first);
+    EXPECT_EQ(CoreServices::instance()->saveData().lastLevelIndex(), 1);
+}
+
+TEST_F(CoreServicesTest, SkinStatesGoToTheContainersSaveRecord) {
+    easel::testing::TestApp app;
+    SaveData& save = CoreServices::instance()->saveData();
+    save.SetSkinIds({0, 1});
+    Skin::SetState(1, Skin::state::Lock);
+    ASSERT_EQ(save.SkinStates().size(), 2u);
+    EXPECT_EQ(save.SkinStates()[1], Skin::state::Lock);
+}
+
+TEST_F(CoreServicesTest, TheSaveRecordIsLoadedAndTheSoundManagerSurvivesSceneLoads) {
+    {
+        // A first run saves progress into its data folder...
+        easel::testing::TestApp first;
+        CoreServices::instance()->saveData().IncrementLastLevelIndex();
+        CoreServices::instance()->saveData().IncrementLastLevelIndex();
+        CoreServices::instance()->saveData().Save();
+        const auto bytes = easel::Files::ReadAll(first.dataDir() / "savedata.bin");
+        ASSERT_TRUE(bytes.ok());
+        // ...which the next process start finds again.
+        CoreServices::ResetForTests();
+        easel::SceneObject* marker = nullptr;
+        first.app().scene().Load([&] { marker = easel::CreateObject("marker"); });
+        CoreServices::BeforeSceneLoad();
+        EXPECT_EQ(CoreServices::instance()->saveData().lastLevelIndex(), 2);
+
+        easel::Ref<Varnek::SoundManager> sound = CoreServices::instance()->soundManager();
+        ASSERT_TRUE(sound);
+        first.app().scene().Load([] { easel::CreateObject("next scene"); });
+        EXPECT_TRUE(sound) << "the sound manager is kept across scene loads";
+        EXPECT_EQ(easel::Scene::current().Find("marker"), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace Corvane
