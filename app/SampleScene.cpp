@@ -189,7 +189,7 @@ void BuildWorld() {
     // A strip of tape that peels off and lies down again.
     auto strip = std::make_shared<DeformableStrip>(2.4f, 0.5f, 8, 16);
     SceneObject* peel = CreateObject("Peel");
-    peel->transform().setPosition({0, -3.95f, 3.4f});
+    peel->transform().setPosition({0, -4.1f, 3.4f});
     peel->AddComponent<MeshFilter>()->setMesh(strip->mesh());
     peel->AddComponent<MeshRenderer>()->setSharedMaterial(
         PaintMaterial({0.60f, 0.85f, 0.70f, 1.f}, EmptyMask(), 0.3f, false, true));
