@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/BackgroundFill.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Renderer.h"
@@ -45,8 +47,9 @@ FrameUniforms SceneRenderer::Frame(const glm::mat4& view, const glm::mat4& proje
     return frame;
 }
 
-void SceneRenderer::Submit(const DrawList& list, const FrameUniforms& frame) {
-    for (const DrawItem& item : list.items()) device_->Draw(item, frame, shaders_.fallback());
+void SceneRenderer::Submit(const DrawList& list, const FrameUniforms& frame, std::size_t first) {
+    const auto& items = list.items();
+    for (std::size_t i = first; i < items.size(); ++i) device_->Draw(items[i], frame, shaders_.fallback());
 }
 
 void SceneRenderer::BeginFrame() {
@@ -61,14 +64,28 @@ void SceneRenderer::RenderCamera(const Camera& camera) {
     const auto& target = camera.targetTexture();
     const bool bound = target ? device_->BindTarget(target) : device_->BindScreen(Screen::width(), Screen::height());
     if (!bound) return;
+    BuildDrawList(camera, list_);
+    const FrameUniforms frame = Frame(list_.worldToCamera(), list_.projection());
+    // A first draw that only fills the target with one colour becomes the clear's colour (depth is cleared
+    // with it, as the draw would have found it).
+    std::optional<Color> fill;
+    if (camera.clearFlags() != CameraClearFlags::Nothing && !list_.items().empty()) {
+        const int width = target ? target->width() : Screen::width();
+        const int height = target ? target->height() : Screen::height();
+        fill = BackgroundFill::ColorOf(list_.items().front(), frame.projection * frame.worldToCamera, width,
+                                       height);
+    }
     switch (camera.clearFlags()) {
         case CameraClearFlags::Skybox:  // no sky: the background colour, as a solid clear
-        case CameraClearFlags::SolidColor: device_->Clear(true, true, camera.backgroundColor()); break;
-        case CameraClearFlags::Depth: device_->Clear(false, true, Color::clear()); break;
+        case CameraClearFlags::SolidColor:
+            device_->Clear(true, true, fill.value_or(camera.backgroundColor()));
+            break;
+        case CameraClearFlags::Depth:
+            device_->Clear(fill.has_value(), true, fill.value_or(Color::clear()));
+            break;
         case CameraClearFlags::Nothing: break;
     }
-    BuildDrawList(camera, list_);
-    Submit(list_, Frame(list_.worldToCamera(), list_.projection()));
+    Submit(list_, frame, fill ? 1 : 0);
 }
 
 void SceneRenderer::EndFrame() {

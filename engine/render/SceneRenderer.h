@@ -1,7 +1,8 @@
 #pragma once
 // SceneRenderer: draws the scene's cameras with a GraphicsDevice. Per camera (the frame loop calls them in
 // depth order): its target (its RenderTexture, else the offscreen screen buffer of Screen's resolution), the
-// clear its clearFlags ask for, then the visible renderers on layers its cullingMask draws — opaque first,
+// clear its clearFlags ask for (an untextured full-screen Background as the first draw becomes that clear's
+// colour; see BackgroundFill), then the visible renderers on layers its cullingMask draws — opaque first,
 // transparent after, back to front. After the last camera the overlay sources (screen-space UI) draw on top
 // of the screen buffer in pixel coordinates; Present() scales that buffer into a window.
 //
@@ -78,7 +79,8 @@ public:
     void SetLight(const glm::vec3& towardsLight, const Color& color);
 
 private:
-    void Submit(const DrawList& list, const FrameUniforms& frame);
+    // Draws the list from item `first` on.
+    void Submit(const DrawList& list, const FrameUniforms& frame, std::size_t first = 0);
     FrameUniforms Frame(const glm::mat4& view, const glm::mat4& projection) const;
 
     std::unique_ptr<GraphicsDevice> device_;
