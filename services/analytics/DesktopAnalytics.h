@@ -1,0 +1,46 @@
+#pragma once
+// DesktopAnalytics: the desktop stand-in for the analytics back end. Every event and user property becomes
+// one JSON line appended to <data>/analytics/events.jsonl:
+//   {"t":<realtime s>,"at":"<ISO local time>","event":name,"params":{name:value,…}}
+//   {"t":<realtime s>,"at":"<ISO local time>","user_property":name,"value":value}
+// with integer parameters as JSON integers. Before a line would take the file past 10 MB the file is moved
+// to events.1.jsonl (replacing the older one), so the log never grows without end.
+// The dependency check always answers Available, on the next Pump().
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "services/analytics/AnalyticsService.h"
+
+namespace easel {
+
+class DesktopAnalytics : public AnalyticsService {
+public:
+    static constexpr std::uintmax_t kRollOverBytes = 10u * 1024u * 1024u;
+
+    // The events file under the persistent data folder.
+    DesktopAnalytics();
+    explicit DesktopAnalytics(std::filesystem::path eventsFile);
+
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
+    std::string appId() const override { return "pellimor-desktop"; }
+    void SetAnalyticsCollectionEnabled(bool enabled) override { collectionEnabled_ = enabled; }
+    void SetUserProperty(std::string_view name, std::string_view value) override;
+    void LogEvent(std::string_view name) override;
+    void LogEvent(std::string_view name, const std::vector<Parameter>& parameters) override;
+    void Pump() override;
+
+    bool collectionEnabled() const { return collectionEnabled_; }
+    const std::filesystem::path& eventsFile() const { return eventsFile_; }
+
+private:
+    void AppendLine(std::string line);
+
+    std::filesystem::path eventsFile_;
+    bool collectionEnabled_ = false;
+    std::vector<std::function<void(DependencyStatus)>> pending_;
+};
+
+}  // namespace easel

@@ -1,0 +1,43 @@
+#include "services/attribution/DesktopAttribution.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Clock.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/storage/DataFolder.h"
+
+namespace easel {
+
+AttributionSdk::Instance& DesktopAttribution::GetInstance(const std::string& apiKey) {
+    Append("instance", true, !apiKey.empty());
+    return *this;
+}
+
+void DesktopAttribution::OptIn() {
+    Append("opt_in", false, false);
+}
+
+void DesktopAttribution::Connect() {
+    Append("connect", false, false);
+}
+
+void DesktopAttribution::Append(const char* call, bool withKeyFlag, bool hasKey) {
+    nlohmann::ordered_json line;
+    line["t"] = Time::realtimeSinceStartupAsDouble();
+    line["at"] = Clock::Now().ToIsoString();
+    line["call"] = call;
+    if (withKeyFlag) line["hasKey"] = hasKey;
+    if (auto error = DataFolder::Ensure()) {
+        Debug::LogError("DesktopAttribution: " + error->message);
+        return;
+    }
+    std::ofstream out(DataFolder::PathOf(kFileName), std::ios::app | std::ios::binary);
+    out << line.dump() << '\n';
+    if (!out) Debug::LogError("DesktopAttribution: could not append to attribution.jsonl");
+}
+
+}  // namespace easel
