@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/SceneRenderer.h"
 #include "game/GameStartup.h"
+#include "services/remoteconfig/DesktopRemoteConfig.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Platform.h"
@@ -42,7 +43,6 @@ void ReportPendingOptions(const easel::CommandLineOptions& o) {
     auto pending = [](bool given, const char* name) {
         if (given) easel::Debug::LogWarning(fmt::format("{} is not available in this build yet; ignored", name));
     };
-    pending(o.remoteConfig.has_value(), "--remote-config");
     pending(o.notificationIntent.has_value(), "--notification-intent");
     pending(o.adsLatency.has_value() || o.adsFill.has_value(), "--ads-latency/--ads-fill");
     pending(o.autoplay.has_value() || o.botChoice.has_value(), "--autoplay/--bot-choice");
@@ -136,6 +136,9 @@ int main(int argc, char** argv) {
                      ? static_cast<std::int64_t>(std::ceil(screenshot.at() * 60.0 - 1e-9)) + 1
                      : 600;
 
+    // Remote configuration comes from --remote-config FILE; without it (or offline) fetches fail.
+    if (options.remoteConfig)
+        easel::RemoteConfigService::SetCurrent(std::make_shared<easel::DesktopRemoteConfig>(*options.remoteConfig));
     // The game's templates and start-up hooks: texts, the service container (save data, sound manager).
     Corvane::RegisterGame();
     easel::App app(SettingsFrom(options), std::move(platform));

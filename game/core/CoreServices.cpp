@@ -8,7 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
+#include "game/analytics/FirebaseWrapper.h"
 #include "game/sound/SoundManager.h"
+#include "services/ServicePump.h"
 
 namespace Corvane {
 namespace {
@@ -45,6 +47,8 @@ CoreServices::CoreServices() {
     easel::Time::setTargetFrameRate(60);
     easel::Input::setMultiTouchEnabled(false);
     _saveData = SaveData::Load();
+    _firebase = std::make_unique<Varnek::FirebaseWrapper>();
+    _firebase->Initialize(false);
 
     const auto soundTemplate = easel::Resources::Load<easel::Template>("Prefabs/SoundManager");
     easel::SceneObject* sound = soundTemplate ? easel::Instantiate(*soundTemplate) : nullptr;
@@ -53,6 +57,13 @@ CoreServices::CoreServices() {
         easel::DontDestroyOnLoad(sound);
     }
     if (!_soundManager) easel::Debug::LogError("CoreServices: Prefabs/SoundManager could not be instantiated");
+
+    // The device services answer on the main thread, once a frame, whatever scene is loaded.
+    easel::SceneObject* pump = easel::CreateObject("ServicePump");
+    pump->AddComponent<easel::ServicePump>();
+    easel::DontDestroyOnLoad(pump);
 }
+
+CoreServices::~CoreServices() = default;
 
 }  // namespace Corvane

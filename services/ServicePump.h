@@ -1,0 +1,13 @@
+#pragma once
+// ServicePump: delivers the device services' asynchronous results (analytics dependency check, remote
+// configuration fetches) on the main thread, once per frame. One lives on an object kept across scene loads.
+#include "engine/core/Component.h"
+
+namespace easel {
+
+class ServicePump : public Component {
+public:
+    void Update() override;
+};
+
+}  // namespace easel

@@ -1,4 +1,0 @@
-// Anchors the services library while it has no other source.
-namespace pellimor::services {
-int libraryAnchor = 0;
-}
