@@ -9,6 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/testing/TestApp.h"
 #include "game/GameStartup.h"
+#include "game/analytics/FirebaseWrapper.h"
+#include "services/remoteconfig/DesktopRemoteConfig.h"
 #include "game/rewards/Skin.h"
 #include "game/sound/SoundManager.h"
 
@@ -60,6 +62,25 @@ TEST_F(CoreServicesTest, ASecondBeforeSceneLoadLeavesTheContainerUntouched) {
     CoreServices::BeforeSceneLoad();
     EXPECT_EQ(CoreServices::instance(), first);
     EXPECT_EQ(CoreServices::instance()->saveData().lastLevelIndex(), 1);
+}
+
+TEST_F(CoreServicesTest, TheServicesAnswerThroughThePumpOnLaterFrames) {
+    const auto dir = std::filesystem::temp_directory_path() / "pellimor-core-remote";
+    std::filesystem::create_directories(dir);
+    ASSERT_FALSE(easel::Files::WriteAll(dir / "remote.json", R"({"TestGroup0":"on"})"));
+    const auto previous = easel::RemoteConfigService::SetCurrent(
+        std::make_shared<easel::DesktopRemoteConfig>(dir / "remote.json"));
+    {
+        easel::testing::TestApp app;
+        Varnek::FirebaseWrapper& firebase = CoreServices::instance()->firebase();
+        EXPECT_TRUE(firebase.RemoteConfigInitializing());
+        EXPECT_TRUE(app.RunUntil([&] { return !firebase.RemoteConfigInitializing(); }, 2.f));
+        EXPECT_TRUE(firebase.RemoteConfigReady());
+        EXPECT_EQ(firebase.GetConfigString("TestGroup0", std::nullopt), "on");
+        CoreServices::ResetForTests();  // its wrapper goes before the app's data folder
+    }
+    easel::RemoteConfigService::SetCurrent(previous);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(CoreServicesTest, SkinStatesGoToTheContainersSaveRecord) {
