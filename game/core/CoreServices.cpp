@@ -8,7 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
+#include "engine/routine/Awaitables.h"
+#include "game/analytics/Analytics.h"
 #include "game/analytics/FirebaseWrapper.h"
+#include "game/analytics/RemoteConfig.h"
 #include "game/sound/SoundManager.h"
 #include "services/ServicePump.h"
 
@@ -49,6 +52,8 @@ CoreServices::CoreServices() {
     _saveData = SaveData::Load();
     _firebase = std::make_unique<Varnek::FirebaseWrapper>();
     _firebase->Initialize(false);
+    _analytics = std::make_unique<Analytics>(*_firebase);
+    _remoteConfig = std::make_unique<RemoteConfig>(*_firebase, _saveData);
 
     const auto soundTemplate = easel::Resources::Load<easel::Template>("Prefabs/SoundManager");
     easel::SceneObject* sound = soundTemplate ? easel::Instantiate(*soundTemplate) : nullptr;
@@ -65,5 +70,10 @@ CoreServices::CoreServices() {
 }
 
 CoreServices::~CoreServices() = default;
+
+easel::Routine CoreServices::CoWaitRemoteConfig() {
+    while (_firebase->RemoteConfigInitializing()) co_await easel::WaitFrame{};
+    if (!_saveData.testGroupAssigned()) _remoteConfig->FixTestGroup();
+}
 
 }  // namespace Corvane

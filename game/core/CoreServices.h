@@ -1,11 +1,11 @@
 #pragma once
 // CoreServices: the process-wide service container. Exactly one exists, made by the BeforeSceneLoad start-up
 // hook before the first scene loads; game code reaches the save record and the services through `instance()`.
-// The game's analytics events, remote settings and ad facade join it with the rest of the free-to-play
-// services.
+// The ad facade and the notification manager join it with their services.
 #include <memory>
 
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "game/core/SaveData.h"
 
 namespace Varnek {
@@ -14,6 +14,9 @@ class FirebaseWrapper;
 }
 
 namespace Corvane {
+
+class Analytics;
+class RemoteConfig;
 
 class CoreServices {
 public:
@@ -25,8 +28,16 @@ public:
     const SaveData& saveData() const { return _saveData; }
     // The analytics and remote-configuration wrapper.
     Varnek::FirebaseWrapper& firebase() { return *_firebase; }
+    // The game's analytics events, built on the wrapper.
+    Analytics& analytics() { return *_analytics; }
+    // Remote settings and A/B test groups.
+    RemoteConfig& remoteConfig() { return *_remoteConfig; }
     // The sound manager's component (its scene object survives scene loads).
     Varnek::SoundManager* soundManager() const { return _soundManager.get(); }
+
+    // Waits (a frame at a time) until remote configuration has settled, then fixes the test groups unless the
+    // save record already holds them. Run by the game manager's boot.
+    easel::Routine CoWaitRemoteConfig();
 
     // Start-up hooks, run by the engine at its start-up phases.
     static void AfterAssembliesLoaded();
@@ -42,6 +53,8 @@ private:
 
     SaveData _saveData;
     std::unique_ptr<Varnek::FirebaseWrapper> _firebase;
+    std::unique_ptr<Analytics> _analytics;
+    std::unique_ptr<RemoteConfig> _remoteConfig;
     easel::Ref<Varnek::SoundManager> _soundManager;
 };
 

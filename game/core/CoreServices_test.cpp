@@ -83,6 +83,35 @@ TEST_F(CoreServicesTest, TheServicesAnswerThroughThePumpOnLaterFrames) {
     std::filesystem::remove_all(dir);
 }
 
+// Runs the container's wait on a component of the scene, as the game manager's boot does.
+class Booter : public easel::Component {
+public:
+    void Start() override { StartRoutine(CoreServices::instance()->CoWaitRemoteConfig()); }
+};
+
+TEST_F(CoreServicesTest, WaitingForRemoteConfigFixesTheTestGroupsOnceItSettles) {
+    easel::testing::TestApp::Options o;
+    o.offline = true;  // the fetch fails: every slot gets its empty group
+    o.buildScene = [] { easel::CreateObject("boot")->AddComponent<Booter>(); };
+    easel::testing::TestApp app(o);
+    SaveData& save = CoreServices::instance()->saveData();
+    EXPECT_TRUE(app.RunUntil([&] { return save.testGroupAssigned(); }, 2.f));
+    EXPECT_FALSE(CoreServices::instance()->firebase().RemoteConfigInitializing());
+    EXPECT_EQ(save.testGroupCount(), 12);
+}
+
+TEST_F(CoreServicesTest, StoredTestGroupsStayInForce) {
+    easel::testing::TestApp::Options o;
+    o.offline = true;
+    easel::testing::TestApp app(o);
+    SaveData& save = CoreServices::instance()->saveData();
+    save.SetTestGroupCount(12);
+    for (int i = 0; i < 12; ++i) save.SetTestGroup(i, "kept");
+    easel::CreateObject("boot")->AddComponent<Booter>();
+    app.Advance(1.f);
+    EXPECT_EQ(save.GetTestGroup(3), "kept");
+}
+
 TEST_F(CoreServicesTest, SkinStatesGoToTheContainersSaveRecord) {
     easel::testing::TestApp app;
     SaveData& save = CoreServices::instance()->saveData();
