@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
+#include "engine/effects/AtlasGlyphSource.h"
 #include "engine/effects/StrokeGlyphSource.h"
 #include "engine/render/DrawList.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Font.h"
 
 namespace easel {
 namespace {
@@ -88,7 +92,34 @@ float AnchorY(TextMesh::Anchor a) {  // 0 top, 1 bottom
 
 }  // namespace
 
-TextMesh::TextMesh() : source_(StrokeGlyphSource::Shared()), mesh_(std::make_shared<Mesh>("TextMesh")) {}
+std::shared_ptr<GlyphSource> TextMesh::DefaultGlyphSource() {
+    static const bool registered = [] {
+        Font::RegisterLoader();
+        return true;
+    }();
+    (void)registered;
+    const auto font = Resources::Load<Font>(AtlasGlyphSource::kDefaultFont);
+    if (!font) {
+        // Once per set of roots, so a headless run without generated fonts warns once, not per label.
+        static std::vector<std::filesystem::path> warnedFor;
+        if (warnedFor != Resources::roots()) {
+            warnedFor = Resources::roots();
+            Debug::LogWarningf("TextMesh: font '{}' not found; world texts use the built-in stroke font",
+                               AtlasGlyphSource::kDefaultFont);
+        }
+        return StrokeGlyphSource::Shared();
+    }
+    // Texts share one atlas source while the resources keep the same font object.
+    static std::weak_ptr<AtlasGlyphSource> shared;
+    auto source = shared.lock();
+    if (!source || source->font() != font) {
+        source = std::make_shared<AtlasGlyphSource>(font);
+        shared = source;
+    }
+    return source;
+}
+
+TextMesh::TextMesh() : source_(DefaultGlyphSource()), mesh_(std::make_shared<Mesh>("TextMesh")) {}
 
 void TextMesh::setText(std::string text) {
     if (text == text_) return;
@@ -123,7 +154,7 @@ void TextMesh::setLineSpacing(float spacing) {
 }
 
 void TextMesh::setGlyphSource(std::shared_ptr<GlyphSource> source) {
-    source_ = source ? std::move(source) : StrokeGlyphSource::Shared();
+    source_ = source ? std::move(source) : DefaultGlyphSource();
     dirty_ = true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // TextMesh: text placed in the world — a flat mesh in the object's xy plane facing -z (towards a camera
-// looking along +z), drawn with the glyphs of a GlyphSource (the built-in stroke font unless set) and the
-// renderer's material ("Sprites/Default" when none: the glyph texture times the colour, alpha blended).
-// Lines break at '\n'. The mesh is rebuilt only when the text, its settings or the glyph source change.
+// looking along +z), drawn with the glyphs of a GlyphSource and the renderer's material ("Sprites/Default"
+// when none: the glyph texture times the colour, alpha blended). Unless set, the glyphs come from the default
+// font's atlas (AtlasGlyphSource), or from the built-in stroke font where that font is missing.
+// Lines break at '\n'. The mesh is rebuilt only when the text, its settings or the glyph source change, or
+// when the source's glyphs move (an atlas page grew).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,8 +51,12 @@ public:
     void setColor(const Color& c) { color_ = c; }
 
     const std::shared_ptr<GlyphSource>& glyphSource() const { return source_; }
-    // Null restores the built-in stroke font.
+    // Null restores the default source.
     void setGlyphSource(std::shared_ptr<GlyphSource> source);
+
+    // The default source under the current resources: one AtlasGlyphSource per loaded default font, else
+    // the stroke font, with a warning once per set of asset roots.
+    static std::shared_ptr<GlyphSource> DefaultGlyphSource();
 
     // The laid-out mesh, in the object's local space (built on demand).
     const std::shared_ptr<Mesh>& mesh();

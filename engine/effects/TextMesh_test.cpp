@@ -1,13 +1,20 @@
 // TextMesh layout on the CPU: glyphs of the stroke font, anchors, lines and alignment, stand-ins for missing
-// or malformed characters, a custom glyph source and what goes into the draw list.
+// or malformed characters, a custom glyph source and what goes into the draw list, and the default source
+// (the font's atlas, or the stroke font without fonts).
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
+#include "engine/effects/AtlasGlyphSource.h"
 #include "engine/effects/StrokeGlyphSource.h"
 #include "engine/effects/TextMesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ShaderRegistry.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Font.h"
 
 namespace easel {
 namespace {
@@ -18,6 +25,7 @@ class TextMeshTest : public ::testing::Test {
 protected:
     TextMesh* Make(std::string text) {
         TextMesh* t = scene.CreateObject("Label")->AddComponent<TextMesh>();
+        t->setGlyphSource(StrokeGlyphSource::Shared());
         t->setText(std::move(text));
         return t;
     }
@@ -181,7 +189,44 @@ TEST_F(TextMeshTest, ACustomGlyphSourceSuppliesQuadsTextureAndRelayouts) {
     EXPECT_EQ(list.size(), 1u);
 
     t->setGlyphSource(nullptr);
-    EXPECT_EQ(t->glyphSource(), StrokeGlyphSource::Shared());
+    EXPECT_EQ(t->glyphSource(), TextMesh::DefaultGlyphSource());
+}
+
+TEST_F(TextMeshTest, TheDefaultIsTheFontAtlasElseTheStrokeFontWithOneWarning) {
+    {
+        // A root of its own per run: the warning comes once per set of roots.
+        static int run = 0;
+        const auto empty =
+            std::filesystem::temp_directory_path() / ("easel_textmesh_nofonts_" + std::to_string(++run));
+        std::filesystem::create_directories(empty);
+        Resources noFonts({empty});
+        LogCapture log;
+        TextMesh* a = Make("");
+        a->setGlyphSource(nullptr);
+        TextMesh* b = scene.CreateObject("Other")->AddComponent<TextMesh>();
+        EXPECT_EQ(a->glyphSource(), StrokeGlyphSource::Shared());
+        EXPECT_EQ(b->glyphSource(), StrokeGlyphSource::Shared());
+        EXPECT_EQ(log.Count(LogLevel::Warning, "stroke font"), 1);
+        a->setText("\u00D73");
+        Glyph times, three;
+        StrokeGlyphSource::Shared()->GetGlyph(U'\u00D7', times);
+        StrokeGlyphSource::Shared()->GetGlyph(U'3', three);
+        EXPECT_EQ(a->mesh()->vertexCount(), 4u * (times.quads.size() + three.quads.size()));
+        std::filesystem::remove_all(empty);
+    }
+    if (!std::filesystem::exists(std::filesystem::path(EASEL_GENERATED_ASSETS_DIR) / "Fonts" /
+                                 "NotoSansCJKjp-Regular.otf"))
+        GTEST_SKIP() << "fonts were not generated";
+    Resources fonts({EASEL_ASSETS_DIR, EASEL_GENERATED_ASSETS_DIR});
+    TextMesh* a = scene.CreateObject("A")->AddComponent<TextMesh>();
+    TextMesh* b = scene.CreateObject("B")->AddComponent<TextMesh>();
+    const auto* atlas = dynamic_cast<const AtlasGlyphSource*>(a->glyphSource().get());
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->font(), Resources::Load<Font>(AtlasGlyphSource::kDefaultFont));
+    EXPECT_EQ(a->glyphSource(), b->glyphSource()) << "texts share one atlas source";
+    a->setGlyphSource(StrokeGlyphSource::Shared());
+    a->setGlyphSource(nullptr);
+    EXPECT_EQ(a->glyphSource(), b->glyphSource());
 }
 
 }  // namespace
