@@ -1,6 +1,7 @@
 #include "game/GameStartup.h"
 
 #include "engine/core/StartupHooks.h"
+#include "game/ads/GdprDialogTemplate.h"
 #include "game/core/CoreServices.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/scene/SkinTemplates.h"
@@ -11,6 +12,7 @@ namespace Corvane {
 void RegisterGame() {
     RegisterSoundManagerTemplate();
     SkinTemplates::Register();
+    GdprDialogTemplate::Register();
     using easel::StartupHooks;
     using easel::StartupPhase;
     StartupHooks::Register(StartupPhase::AfterAssembliesLoaded, "CoreServices.AfterAssembliesLoaded",

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Awaitables.h"
+#include "game/ads/AppAdManager.h"
 #include "game/analytics/Analytics.h"
 #include "game/analytics/FirebaseWrapper.h"
 #include "game/analytics/RemoteConfig.h"
@@ -74,6 +75,19 @@ CoreServices::~CoreServices() = default;
 easel::Routine CoreServices::CoWaitRemoteConfig() {
     while (_firebase->RemoteConfigInitializing()) co_await easel::WaitFrame{};
     if (!_saveData.testGroupAssigned()) _remoteConfig->FixTestGroup();
+}
+
+void CoreServices::InitializeAd(easel::Transform* parent) {
+    if (_adManager) {
+        easel::Debug::LogWarning("CoreServices.InitializeAd: the ad facade exists already; kept");
+        return;
+    }
+    _adManager = std::make_unique<Varnek::HcAd::AppAdManager>(parent, *_analytics, *_firebase);
+}
+
+easel::Routine CoreServices::CoWaitAdReady() {
+    if (!_adManager) easel::Debug::LogError("CoreServices.CoWaitAdReady: InitializeAd has not run");
+    while (!_adManager || !_adManager->sdkReady()) co_await easel::WaitFrame{};
 }
 
 }  // namespace Corvane

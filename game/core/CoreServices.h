@@ -1,17 +1,25 @@
 #pragma once
 // CoreServices: the process-wide service container. Exactly one exists, made by the BeforeSceneLoad start-up
 // hook before the first scene loads; game code reaches the save record and the services through `instance()`.
-// The ad facade and the notification manager join it with their services.
+// The ad facade joins it when the game manager's boot calls InitializeAd; the notification manager joins it
+// with its service.
 #include <memory>
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "game/core/SaveData.h"
 
+namespace easel {
+class Transform;
+}
+
 namespace Varnek {
 class SoundManager;
 class FirebaseWrapper;
+namespace HcAd {
+class AppAdManager;
 }
+}  // namespace Varnek
 
 namespace Corvane {
 
@@ -34,6 +42,15 @@ public:
     RemoteConfig& remoteConfig() { return *_remoteConfig; }
     // The sound manager's component (its scene object survives scene loads).
     Varnek::SoundManager* soundManager() const { return _soundManager.get(); }
+    // The ad facade; null until InitializeAd.
+    Varnek::HcAd::AppAdManager* adManager() const { return _adManager.get(); }
+
+    // Creates the ad facade, whose scene objects go under `parent`. Called once by the game manager's boot;
+    // a later call keeps the existing facade (two would drive one SDK).
+    void InitializeAd(easel::Transform* parent);
+    // Ends on the first step where the ad SDK is ready (without yielding when it already is), else waits a
+    // frame. Run it after InitializeAd; before, it reports the mistake and waits for the facade.
+    easel::Routine CoWaitAdReady();
 
     // Waits (a frame at a time) until remote configuration has settled, then fixes the test groups unless the
     // save record already holds them. Run by the game manager's boot.
@@ -56,6 +73,8 @@ private:
     std::unique_ptr<Analytics> _analytics;
     std::unique_ptr<RemoteConfig> _remoteConfig;
     easel::Ref<Varnek::SoundManager> _soundManager;
+    // Last: it uses the analytics services above, so it goes first.
+    std::unique_ptr<Varnek::HcAd::AppAdManager> _adManager;
 };
 
 }  // namespace Corvane

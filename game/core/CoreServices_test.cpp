@@ -7,9 +7,12 @@
 #include "engine/core/Time.h"
 #include "engine/storage/Files.h"
 #include "engine/input/Input.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/testing/TestApp.h"
 #include "game/GameStartup.h"
+#include "game/ads/AppAdManager.h"
 #include "game/analytics/FirebaseWrapper.h"
+#include "services/ads/FakeAdMediationSdk.h"
 #include "services/remoteconfig/DesktopRemoteConfig.h"
 #include "game/rewards/Skin.h"
 #include "game/sound/SoundManager.h"
@@ -110,6 +113,75 @@ TEST_F(CoreServicesTest, StoredTestGroupsStayInForce) {
     easel::CreateObject("boot")->AddComponent<Booter>();
     app.Advance(1.f);
     EXPECT_EQ(save.GetTestGroup(3), "kept");
+}
+
+// Owns routines for a test.
+class RoutineHost : public easel::Component {};
+
+class CoreServicesAdTest : public CoreServicesTest {
+protected:
+    void SetUp() override {
+        CoreServicesTest::SetUp();
+        previous = easel::AdMediationSdk::SetCurrent(sdk);
+        app = std::make_unique<easel::testing::TestApp>();
+        host = easel::CreateObject("boot")->AddComponent<RoutineHost>();
+    }
+    void TearDown() override {
+        CoreServices::ResetForTests();  // the facade goes before the app
+        app.reset();
+        easel::AdMediationSdk::SetCurrent(previous);
+        CoreServicesTest::TearDown();
+    }
+    bool Running(const easel::RoutineHandle& handle) { return app->app().routines().IsRunning(handle); }
+    void SdkInitialized() {
+        sdk->FireSdkInitialized(easel::AdMediationSdk::ConsentDialogState::DoesNotApply);
+    }
+
+    std::shared_ptr<easel::FakeAdMediationSdk> sdk = std::make_shared<easel::FakeAdMediationSdk>();
+    std::shared_ptr<easel::AdMediationSdk> previous;
+    std::unique_ptr<easel::testing::TestApp> app;
+    RoutineHost* host = nullptr;
+};
+
+TEST_F(CoreServicesAdTest, InitializeAdMakesTheFacadeOnce) {
+    CoreServices& services = *CoreServices::instance();
+    EXPECT_EQ(services.adManager(), nullptr);
+    services.InitializeAd(&host->transform());
+    Varnek::HcAd::AppAdManager* facade = services.adManager();
+    ASSERT_NE(facade, nullptr);
+    EXPECT_EQ(facade->adManager().State(), Varnek::AdManager::StateType::Initializing);
+    services.InitializeAd(&host->transform());
+    EXPECT_EQ(services.adManager(), facade);
+    EXPECT_EQ(app->log().Count(LogLevel::Warning, "CoreServices.InitializeAd: the ad facade exists already"),
+              1);
+}
+
+TEST_F(CoreServicesAdTest, WaitingForTheAdSdkEndsOnItsFirstStepWhenReady) {
+    CoreServices::instance()->InitializeAd(&host->transform());
+    SdkInitialized();
+    const easel::RoutineHandle wait = host->StartRoutine(CoreServices::instance()->CoWaitAdReady());
+    EXPECT_FALSE(Running(wait));
+}
+
+TEST_F(CoreServicesAdTest, WaitingForTheAdSdkYieldsUntilItIsReady) {
+    CoreServices::instance()->InitializeAd(&host->transform());
+    const easel::RoutineHandle wait = host->StartRoutine(CoreServices::instance()->CoWaitAdReady());
+    app->Frames(5);
+    EXPECT_TRUE(Running(wait));
+    SdkInitialized();
+    app->Frames(1);
+    EXPECT_FALSE(Running(wait));
+}
+
+TEST_F(CoreServicesAdTest, WaitingBeforeInitializeAdReportsItAndWaitsForTheFacade) {
+    const easel::RoutineHandle wait = host->StartRoutine(CoreServices::instance()->CoWaitAdReady());
+    EXPECT_EQ(app->log().Count(LogLevel::Error, "CoreServices.CoWaitAdReady: InitializeAd has not run"), 1);
+    app->Frames(3);
+    EXPECT_TRUE(Running(wait));
+    CoreServices::instance()->InitializeAd(&host->transform());
+    SdkInitialized();
+    app->Frames(1);
+    EXPECT_FALSE(Running(wait));
 }
 
 TEST_F(CoreServicesTest, SkinStatesGoToTheContainersSaveRecord) {

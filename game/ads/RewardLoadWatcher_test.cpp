@@ -1,0 +1,160 @@
+#include "game/ads/RewardLoadWatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/testing/TestApp.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "game/GameStartup.h"
+#include "game/ads/AppAdManager.h"
+#include "game/ads/SecretConfig.h"
+#include "game/core/CoreServices.h"
+#include "services/ads/FakeAdMediationSdk.h"
+#include "services/attribution/FakeAttribution.h"
+
+namespace Corvane {
+namespace {
+
+constexpr glm::vec2 kOnButton{540.f, 960.f};
+
+// Ticks the facade every frame, as the game manager does.
+class FacadeTicker : public easel::Component {
+public:
+    void Update() override {
+        if (auto* ads = CoreServices::instance()->adManager()) ads->Update();
+    }
+};
+
+// A rewarded-ad button (400 × 200 in the middle of the screen) with its cover, loading icon and one further
+// object, watched by a RewardLoadWatcher; the ad SDK is a fake.
+class RewardLoadWatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoreServices::ResetForTests();
+        easel::StartupHooks::Clear();
+        previousSdk = easel::AdMediationSdk::SetCurrent(sdk);
+        previousAttribution = easel::AttributionSdk::SetCurrent(std::make_shared<easel::FakeAttribution>());
+    }
+    void TearDown() override {
+        CoreServices::ResetForTests();
+        app.reset();
+        easel::StartupHooks::Clear();
+        easel::AdMediationSdk::SetCurrent(previousSdk);
+        easel::AttributionSdk::SetCurrent(previousAttribution);
+    }
+
+    void Make(bool withContainer) {
+        if (withContainer) RegisterGame();
+        app = std::make_unique<easel::testing::TestApp>();
+        easel::SceneObject* canvas = easel::CreateUIObject("Canvas");
+        canvas->AddComponent<easel::Canvas>();
+        easel::SceneObject* buttonObject = easel::CreateUIObject("Button", &canvas->transform());
+        buttonObject->rectTransform()->SetAnchorsAndSize({0.5f, 0.5f}, {400.f, 200.f});
+        buttonObject->AddComponent<easel::Image>();
+        button = buttonObject->AddComponent<easel::Button>();
+        button->onClick.AddListener([this] { ++clicks; });
+        trigger = buttonObject->AddComponent<easel::EventTrigger>();
+        gray = easel::CreateUIObject("GrayOut", &canvas->transform());
+        icon = easel::CreateUIObject("Loading", &canvas->transform());
+        other = easel::CreateUIObject("Badge", &canvas->transform());
+        watcher = canvas->AddComponent<RewardLoadWatcher>();
+        watcher->_button = button;
+        watcher->_eventTrigger = trigger;
+        watcher->_grayOutTransform = &gray->transform();
+        watcher->_loadImageTransform = &icon->transform();
+        watcher->_ottherTransform = {&other->transform()};
+    }
+
+    // Starts the ads through the container with a rewarded ad loaded or not.
+    void StartAds(bool rewardedLoaded) {
+        CoreServices::instance()->InitializeAd(nullptr);
+        Varnek::HcAd::AppAdManager& ads = *CoreServices::instance()->adManager();
+        sdk->FireSdkInitialized(easel::AdMediationSdk::ConsentDialogState::DoesNotApply);
+        ads.Update();
+        ASSERT_TRUE(ads.Start());
+        easel::CreateObject("ticker")->AddComponent<FacadeTicker>();
+        sdk->SetReady(Varnek::HcAd::SecretConfig().maxRewardedAdUnitId(), rewardedLoaded);
+    }
+
+    void ExpectReady(bool ready) {
+        EXPECT_EQ(button->enabled(), ready);
+        EXPECT_EQ(trigger->enabled(), ready);
+        EXPECT_EQ(other->activeSelf(), ready);
+        EXPECT_EQ(gray->activeSelf(), !ready);
+        EXPECT_EQ(icon->activeSelf(), !ready);
+    }
+
+    std::shared_ptr<easel::FakeAdMediationSdk> sdk = std::make_shared<easel::FakeAdMediationSdk>();
+    std::shared_ptr<easel::AdMediationSdk> previousSdk;
+    std::shared_ptr<easel::AttributionSdk> previousAttribution;
+    std::unique_ptr<easel::testing::TestApp> app;
+    easel::Button* button = nullptr;
+    easel::EventTrigger* trigger = nullptr;
+    easel::SceneObject* gray = nullptr;
+    easel::SceneObject* icon = nullptr;
+    easel::SceneObject* other = nullptr;
+    RewardLoadWatcher* watcher = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(RewardLoadWatcherTest, WithoutAContainerItShowsNotReady) {
+    Make(false);
+    ASSERT_EQ(CoreServices::instance(), nullptr);
+    app->Frames(2);
+    ExpectReady(false);
+    app->Tap(kOnButton);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(RewardLoadWatcherTest, WithoutAFacadeItShowsNotReady) {
+    Make(true);
+    ASSERT_NE(CoreServices::instance(), nullptr);
+    ASSERT_EQ(CoreServices::instance()->adManager(), nullptr);
+    app->Frames(2);
+    ExpectReady(false);
+}
+
+TEST_F(RewardLoadWatcherTest, FollowsTheFacadesReadinessAndOnlyAReadyButtonTakesTaps) {
+    Make(true);
+    StartAds(false);
+    app->Frames(2);
+    ExpectReady(false);
+    app->Tap(kOnButton);
+    EXPECT_EQ(clicks, 0) << "a greyed-out button is disabled";
+
+    sdk->SetReady(Varnek::HcAd::SecretConfig().maxRewardedAdUnitId(), true);
+    app->Advance(1.1f);  // past the one-second readiness cache
+    ExpectReady(true);
+    app->Tap(kOnButton);
+    EXPECT_EQ(clicks, 1);
+
+    sdk->SetReady(Varnek::HcAd::SecretConfig().maxRewardedAdUnitId(), false);
+    app->Advance(1.1f);
+    ExpectReady(false);
+}
+
+TEST_F(RewardLoadWatcherTest, TheLoadingIconTurnsOnceEveryTwoSecondsForEver) {
+    Make(false);
+    app->Frames(1);
+    const auto angle = [&] {
+        const float z = icon->transform().localEulerAngles().z;
+        return std::fmod(z + 360.f, 360.f);
+    };
+    app->Advance(0.5f);
+    EXPECT_NEAR(angle(), 90.f, 4.f);
+    app->Advance(2.f);
+    EXPECT_NEAR(angle(), 90.f, 4.f) << "still turning after the first loop";
+    app->Advance(0.5f);
+    EXPECT_NEAR(angle(), 180.f, 4.f);
+}
+
+}  // namespace
+}  // namespace Corvane
