@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 PLAY_ARGS ?=
 
-.PHONY: deps play test test-asan test-asan-clang bench fuzz format clean
+.PHONY: deps play test test-asan test-asan-clang bench fuzz ad-screenshots format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -41,6 +41,12 @@ fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	bash scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
+
+# Redraws docs/house-ad-interstitial.png and docs/house-ad-rewarded.png (headless, EGL).
+ad-screenshots: deps
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS) --target house_ad_screenshots
+	./build/dev/app/house_ad_screenshots docs
 
 format:
 	find engine app bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -10,9 +10,11 @@
 #include "app/SampleScene.h"
 #include "engine/core/App.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/SceneRenderer.h"
 #include "game/GameStartup.h"
+#include "services/ads/HouseAdNetwork.h"
 #include "services/remoteconfig/DesktopRemoteConfig.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/DesktopPlatform.h"
@@ -44,8 +46,17 @@ void ReportPendingOptions(const easel::CommandLineOptions& o) {
         if (given) easel::Debug::LogWarning(fmt::format("{} is not available in this build yet; ignored", name));
     };
     pending(o.notificationIntent.has_value(), "--notification-intent");
-    pending(o.adsLatency.has_value() || o.adsFill.has_value(), "--ads-latency/--ads-fill");
     pending(o.autoplay.has_value() || o.botChoice.has_value(), "--autoplay/--bot-choice");
+}
+
+// The house-ad network stands in for the ad-mediation SDK on every run, headless too. Its outcomes follow
+// --seed; without one they come from the engine's generator, which the App has seeded by then.
+void InstallHouseAds(const easel::CommandLineOptions& o) {
+    easel::HouseAdNetwork::Settings ads;
+    if (o.adsLatency) ads.latencySeconds = *o.adsLatency;
+    if (o.adsFill) ads.fill = *o.adsFill;
+    ads.seed = o.seed ? *o.seed : easel::Random::NextUInt();
+    easel::AdMediationSdk::SetCurrent(std::make_shared<easel::HouseAdNetwork>(ads));
 }
 
 // The window, or headless when asked for or when no display can be opened.
@@ -142,6 +153,7 @@ int main(int argc, char** argv) {
     // The game's templates and start-up hooks: texts, the service container (save data, sound manager).
     Corvane::RegisterGame();
     easel::App app(SettingsFrom(options), std::move(platform));
+    InstallHouseAds(options);
     app.Start(easel::BuildSampleScene);
     bool ok = true;
     for (std::int64_t i = 0; frames < 0 || i < frames; ++i) {

@@ -43,6 +43,7 @@ struct Track {
     bool held = false;
     bool pressed = false, released = false, canceled = false;  // this frame
     bool closed = false;  // pressed or released this frame: its later events wait for the next frame
+    bool hidden = false;  // down (or pressed) while game input was blocked: the game never sees this contact
 };
 
 struct State {
@@ -54,6 +55,7 @@ struct State {
     std::vector<Track> fingers;  // order of first contact; a lifted finger stays for its release frame
     std::optional<int> primaryFinger;
     bool multiTouch = false;
+    bool gameBlocked = false;
 
     // This frame.
     glm::vec2 gamePosition{0.f}, gameDelta{0.f};
@@ -114,6 +116,7 @@ glm::vec2 Resolve(glm::vec2 p, const Track& t) {
 void Press(Track& t, glm::vec2 p) {
     t.position = t.frameStart = p;
     t.held = t.pressed = t.closed = true;
+    t.hidden = g.gameBlocked;
 }
 
 void Release(Track& t, glm::vec2 p, bool canceled) {
@@ -208,10 +211,11 @@ PointerSample SampleOf(const Track& t, bool hovers) {
 void BuildFrame() {
     g.touches.clear();
     for (const Track& t : g.fingers)
-        g.touches.push_back({t.id, t.position, t.position - t.frameStart, PhaseOf(t)});
+        if (!t.hidden) g.touches.push_back({t.id, t.position, t.position - t.frameStart, PhaseOf(t)});
 
     const Track* source = g.primaryFinger ? FindFinger(*g.primaryFinger) : (g.mouseSeen ? &g.mouse : nullptr);
-    if (source) {
+    // Blocked: the game pointer holds its position and reports nothing.
+    if (source && !source->hidden && !g.gameBlocked) {
         g.gamePosition = source->position;
         g.gameDelta = source->position - source->frameStart;
         g.gamePressed = source->pressed;
@@ -235,6 +239,7 @@ void BuildFrame() {
 void StartFrame(Track& t) {
     t.frameStart = t.position;
     t.pressed = t.released = t.canceled = t.closed = false;
+    if (!t.held) t.hidden = false;  // its release frame is over: the mouse may hover for the game again
 }
 
 }  // namespace
@@ -249,21 +254,22 @@ bool ValidButton(int button) {
 }
 }  // namespace
 
+// The frame's game state is built at BeginFrame; a block that starts later in the frame applies at once.
 bool Input::GetMouseButtonDown(int button) {
-    return ValidButton(button) && button == 0 && g.gamePressed;
+    return ValidButton(button) && button == 0 && g.gamePressed && !g.gameBlocked;
 }
 bool Input::GetMouseButton(int button) {
-    return ValidButton(button) && button == 0 && g.gameHeld;
+    return ValidButton(button) && button == 0 && g.gameHeld && !g.gameBlocked;
 }
 bool Input::GetMouseButtonUp(int button) {
-    return ValidButton(button) && button == 0 && g.gameReleased;
+    return ValidButton(button) && button == 0 && g.gameReleased && !g.gameBlocked;
 }
 glm::vec3 Input::mousePosition() {
     return {g.gamePosition, 0.f};
 }
 
 int Input::touchCount() {
-    return static_cast<int>(g.touches.size());
+    return g.gameBlocked ? 0 : static_cast<int>(g.touches.size());
 }
 
 Touch Input::GetTouch(int index) {
@@ -274,6 +280,20 @@ Touch Input::GetTouch(int index) {
     return g.touches[static_cast<std::size_t>(index)];
 }
 
+void Input::SetGameInputBlocked(bool blocked) {
+    if (blocked && !g.gameBlocked) {
+        // Contacts already down when the block starts belong to it until they lift.
+        if (g.mouse.held) g.mouse.hidden = true;
+        for (Track& t : g.fingers)
+            if (t.held) t.hidden = true;
+    }
+    g.gameBlocked = blocked;
+}
+
+bool Input::gameInputBlocked() {
+    return g.gameBlocked;
+}
+
 bool Input::multiTouchEnabled() {
     return g.multiTouch;
 }
@@ -282,7 +302,7 @@ void Input::setMultiTouchEnabled(bool enabled) {
 }
 
 float Input::GetAxis(std::string_view axisName) {
-    const float scale = kAxisScreenFraction / static_cast<float>(Screen::height());
+    const float scale = g.gameBlocked ? 0.f : kAxisScreenFraction / static_cast<float>(Screen::height());
     if (axisName == "Mouse X") return g.gameDelta.x * scale;
     if (axisName == "Mouse Y") return g.gameDelta.y * scale;
     if (g.loggedAxes.find(axisName) == g.loggedAxes.end()) {
@@ -302,11 +322,11 @@ const std::string& Input::inputString() {
 }
 
 bool Input::GetKeyDown(KeyCode key) {
-    return std::find(g.keysDown.begin(), g.keysDown.end(), key) != g.keysDown.end();
+    return !g.gameBlocked && std::find(g.keysDown.begin(), g.keysDown.end(), key) != g.keysDown.end();
 }
 
 bool Input::anyKeyDown() {
-    return g.anyKeyDown;
+    return g.anyKeyDown && !g.gameBlocked;
 }
 
 const std::vector<PointerSample>& Input::pointers() {

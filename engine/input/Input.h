@@ -19,6 +19,13 @@
 //
 // multiTouchEnabled decides what the event system sees (pointers()): off (the default, one pointer for the
 // game) only the game pointer; on, every finger and the mouse as pointers of their own.
+//
+// Game input can be blocked while an overlay owns the screen (a full-screen ad, a debugger): the game side
+// (mouse API, axes, touches, GetKeyDown, anyKeyDown) then reads as if nothing were touched — buttons up,
+// axes 0, no touches — and mousePosition holds where it was, while pointers() and inputString() still feed
+// the event system so the overlay's own controls work. A contact that was down or began while blocked stays
+// invisible to the game until it lifts, so the tap that closes an overlay never reaches the game as a
+// release. The game never needs to pause for it. One flag, set by whichever overlay is up.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -80,6 +87,10 @@ public:
     // "Mouse X", "Mouse Y" (see kAxisScreenFraction). Unknown names are logged once and read 0.
     static float GetAxis(std::string_view axisName);
     static float GetAxisRaw(std::string_view axisName);
+
+    // While blocked, the game side reads as described at the top; see there.
+    static void SetGameInputBlocked(bool blocked);
+    static bool gameInputBlocked();
 
     // Text typed this frame (UTF-8), with '\b' for each Backspace and '\n' for each Return, in typing order.
     static const std::string& inputString();

@@ -316,5 +316,67 @@ TEST_F(InputTest, EventsQueuedBehindAWaitingPressKeepTheirOrder) {
     EXPECT_EQ(Input::inputString(), "x");
 }
 
+// --- blocked game input ------------------------------------------------------------------------------
+
+TEST_F(InputTest, BlockedGameInputReadsNothingWhileTheEventSystemStillSeesThePointer) {
+    Input::PointerDown({10, 20});
+    Input::TouchBegan(3, {30, 30});
+    Input::BeginFrame();
+    ASSERT_TRUE(Input::GetMouseButtonDown(0));
+    Input::SetGameInputBlocked(true);  // mid-frame: applies at once
+    EXPECT_EQ(Button0(), (ButtonState{false, false, false}));
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::anyKeyDown());
+
+    Input::PointerMove({10, 500});
+    Input::TouchMoved(3, {40, 40});
+    Input::KeyPressed(KeyCode::Escape);
+    Input::TextTyped("a");
+    Input::BeginFrame();
+    EXPECT_EQ(Button0(), (ButtonState{false, false, false}));
+    EXPECT_EQ(Input::mousePosition(), glm::vec3(10, 20, 0));  // holds
+    EXPECT_EQ(Input::GetAxis("Mouse Y"), 0.f);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::anyKeyDown());
+    EXPECT_EQ(Input::inputString(), "a");  // text fields are UI
+    ASSERT_EQ(Input::pointers().size(), 1u);
+    EXPECT_EQ(Input::pointers()[0].position, glm::vec2(10, 500));
+    EXPECT_EQ(Input::pointers()[0].delta, glm::vec2(0, 480));
+    EXPECT_TRUE(Input::pointers()[0].held);
+}
+
+// The tap that closes an overlay must not reach the game as a release once the block ends.
+TEST_F(InputTest, AContactDownWhileBlockedStaysHiddenFromTheGameUntilItLifts) {
+    Input::SetGameInputBlocked(true);
+    Input::PointerDown({100, 100});
+    Input::TouchBegan(1, {200, 200});
+    Input::BeginFrame();
+    ASSERT_TRUE(Input::pointers().at(0).pressed);  // the overlay's button gets the press
+    Input::SetGameInputBlocked(false);
+    EXPECT_EQ(Button0(), (ButtonState{false, false, false}));
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    Input::PointerUp({100, 100});
+    Input::TouchEnded(1, {200, 200});
+    Input::BeginFrame();
+    EXPECT_EQ(Button0(), (ButtonState{false, false, false}));
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::mousePosition(), glm::vec3(0, 0, 0));  // never seen by the game
+
+    Input::TouchBegan(2, {300, 300});  // a new contact after the block is the game's
+    Input::BeginFrame();
+    EXPECT_EQ(Button0(), (ButtonState{true, true, false}));
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 2);
+
+    Input::TouchEnded(2, {300, 300});
+    Input::BeginFrame();
+    Input::PointerMove({120, 130});  // the mouse hovers for the game again after its release frame
+    Input::BeginFrame();
+    EXPECT_EQ(Input::mousePosition(), glm::vec3(120, 130, 0));
+    EXPECT_FALSE(Input::gameInputBlocked());
+}
+
 }  // namespace
 }  // namespace easel

@@ -1,0 +1,112 @@
+// house_ad_screenshots: draws a house interstitial and a house rewarded ad (mid-countdown) over the sample
+// scene, headless at 1080 × 1920, and writes them as PNG files into a folder (default "docs"):
+//   house-ad-interstitial.png, house-ad-rewarded.png
+// and with --extras also house-ad-banner.png and house-ad-debugger.png (for review; docs/ keeps the two).
+// `make ad-screenshots` runs it for the pictures in docs/.
+// Usage: house_ad_screenshots [FOLDER] [--extras]
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/SampleScene.h"
+#include "engine/core/App.h"
+#include "engine/core/Debug.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Button.h"
+#include "services/ads/HouseAdNetwork.h"
+
+namespace {
+
+bool RunUntil(easel::App& app, const std::function<bool()>& done, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames && !done(); ++i) app.Frame();
+    return done();
+}
+
+void Run(easel::App& app, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) app.Frame();
+}
+
+bool Save(easel::App& app, const std::filesystem::path& file) {
+    easel::Graphics::RequestFrame();
+    app.Frame();
+    if (const easel::MaybeError e = easel::Graphics::renderer().SavePng(file)) {
+        easel::Debug::LogError(fmt::format("{}: {}", file.string(), e->message));
+        return false;
+    }
+    easel::Debug::Log(fmt::format("saved {}", file.string()));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path out = "docs";
+    bool extras = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--extras")
+            extras = true;
+        else
+            out = argv[i];
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+
+    easel::AppSettings settings;
+    settings.width = 1080;
+    settings.height = 1920;
+    settings.seed = 1;
+    settings.inMemoryPrefs = true;
+    settings.useEnvironmentLocale = false;
+    settings.region = "JP";
+    easel::App app(settings, std::make_unique<easel::HeadlessPlatform>());
+    app.Start(easel::BuildSampleScene);
+
+    auto ads = std::make_shared<easel::HouseAdNetwork>(easel::HouseAdNetwork::Settings{0.0, 1.0, 1});
+    easel::AdMediationSdk::SetCurrent(ads);
+    using Unit = easel::HouseAdNetwork::UnitState;
+    using Type = easel::HouseAdNetwork::AdType;
+    ads->SetSdkKey("screenshots");
+    ads->InitializeSdk();
+    ads->LoadInterstitial("house-interstitial");
+    ads->LoadRewardedAd("house-rewarded");
+    Run(app, 1.0);  // the sample scene settles a little behind the card
+    if (!RunUntil(app, [&] {
+            return ads->unitState(Type::Interstitial, "house-interstitial") == Unit::Ready &&
+                   ads->unitState(Type::Rewarded, "house-rewarded") == Unit::Ready;
+        })) {
+        std::fputs("house_ad_screenshots: the house ads did not load\n", stderr);
+        return 1;
+    }
+
+    bool ok = true;
+    ads->ShowInterstitial("house-interstitial");
+    Run(app, easel::HouseAdNetwork::kCloseDelaySeconds + 0.2);  // with its close button
+    ok = Save(app, out / "house-ad-interstitial.png") && ok;
+    if (easel::Button* close = ads->closeButton()) close->onClick.Invoke();
+    app.Frame();
+
+    ads->ShowRewardedAd("house-rewarded");
+    Run(app, 2.3);  // mid-countdown: "Reward in 3"
+    ok = Save(app, out / "house-ad-rewarded.png") && ok;
+    if (easel::Button* close = ads->closeButton()) close->onClick.Invoke();
+    app.Frame();
+
+    if (extras) {
+        ads->CreateBanner("house-banner", easel::AdMediationSdk::BannerPosition::BottomCenter);
+        ads->SetBannerBackgroundColor("house-banner", 0xFFFFFFFFu);
+        ads->ShowBanner("house-banner");
+        Run(app, 0.2);
+        ok = Save(app, out / "house-ad-banner.png") && ok;
+        ads->ShowMediationDebugger();
+        Run(app, 0.2);
+        ok = Save(app, out / "house-ad-debugger.png") && ok;
+    }
+    easel::AdMediationSdk::SetCurrent(nullptr);
+    return ok ? 0 : 1;
+}

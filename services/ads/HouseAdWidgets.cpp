@@ -1,0 +1,78 @@
+#include "services/ads/HouseAdWidgets.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "services/ads/HouseAdArt.h"
+
+namespace easel {
+
+SceneObject* HouseAdWidgets::Node(std::string name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
+                                  glm::vec2 size) {
+    SceneObject* object = CreateUIObject(std::move(name), &parent);
+    RectTransform* rect = object->rectTransform();
+    rect->SetAnchorsAndSize(anchor, size);
+    rect->setPivot(anchor);
+    rect->setAnchoredPosition(position);
+    return object;
+}
+
+SceneObject* HouseAdWidgets::Fill(std::string name, Transform& parent) {
+    SceneObject* object = CreateUIObject(std::move(name), &parent);
+    object->rectTransform()->StretchToParent();
+    return object;
+}
+
+Image* HouseAdWidgets::Picture(SceneObject* object, const Sprite& sprite, const Color& color, bool raycast) {
+    auto* image = object->AddComponent<Image>();
+    image->setSprite(sprite);
+    image->setColor(color);
+    image->setRaycastTarget(raycast);
+    return image;
+}
+
+Image* HouseAdWidgets::Picture(std::string name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
+                               glm::vec2 size, const Sprite& sprite, const Color& color) {
+    return Picture(Node(std::move(name), parent, anchor, position, size), sprite, color);
+}
+
+Text* HouseAdWidgets::Label(std::string name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
+                            glm::vec2 size, std::string text, const TextStyle& style) {
+    auto* label = Node(std::move(name), parent, anchor, position, size)->AddComponent<Text>();
+    label->setFont(kFont);
+    label->setText(std::move(text));
+    label->setFontSize(style.size);
+    label->setColor(style.color);
+    label->setAlignment(style.alignment);
+    label->bold = style.bold;
+    label->setRaycastTarget(false);
+    return label;
+}
+
+Button* HouseAdWidgets::MakeButton(SceneObject* object, Image* target, std::function<void()> onClick) {
+    target->setRaycastTarget(true);
+    auto* button = object->AddComponent<Button>();
+    button->targetGraphic = target;
+    button->onClick.AddListener(std::move(onClick));
+    return button;
+}
+
+Button* HouseAdWidgets::CloseButton(Transform& parent, glm::vec2 anchor, glm::vec2 position, float diameter,
+                                    std::function<void()> onClick) {
+    SceneObject* object = Node("Close", parent, anchor, position, {diameter, diameter});
+    const int size = static_cast<int>(std::lround(diameter));
+    Image* disc = Picture(object, HouseAdArt::Circle(size), {0.08f, 0.08f, 0.12f, 0.62f});
+    Picture("Ring", object->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {diameter, diameter},
+            HouseAdArt::Circle(size), {1.f, 1.f, 1.f, 0.18f});
+    Picture("Disc", object->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {diameter - 6.f, diameter - 6.f},
+            HouseAdArt::Circle(size - 6), {0.08f, 0.08f, 0.12f, 0.9f});
+    Label("Cross", object->transform(), {0.5f, 0.5f}, {0.f, diameter * 0.04f}, {diameter, diameter}, "×",
+          {static_cast<int>(diameter * 0.62f), Color::white(), TextAnchor::MiddleCenter, false});
+    return MakeButton(object, disc, std::move(onClick));
+}
+
+}  // namespace easel
