@@ -70,6 +70,8 @@ struct Sprite {
     glm::vec4 rect{0, 0, 0, 0};  // x, y, width, height in texture pixels
     float pixelsPerUnit = 100.f;
     std::string name;
+    // Left, bottom, right, top in texture pixels: the edges a sliced or tiled UI image keeps unstretched.
+    glm::vec4 border{0, 0, 0, 0};
 };
 
 }  // namespace easel

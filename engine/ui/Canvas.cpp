@@ -1,14 +1,45 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Debug.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 
 namespace easel {
 
+void Canvas::setPlaneDistance(float d) {
+    if (!std::isfinite(d)) {
+        Debug::LogErrorf("Canvas.planeDistance: {} is not a number; kept {}", d, planeDistance_);
+        return;
+    }
+    planeDistance_ = d;
+}
+
+void Canvas::setReferencePixelsPerUnit(float ppu) {
+    if (!(std::isfinite(ppu) && ppu > 0.f)) {
+        Debug::LogErrorf("Canvas.referencePixelsPerUnit: {} is not positive; kept {}", ppu,
+                         referencePixelsPerUnit_);
+        return;
+    }
+    referencePixelsPerUnit_ = ppu;
+}
+
+bool Canvas::drawsAsOverlay() const {
+    return renderMode == RenderMode::ScreenSpaceOverlay ||
+           (renderMode == RenderMode::ScreenSpaceCamera && !worldCamera);
+}
+
 void Canvas::FitToScreen(int width, int height) {
-    if (renderMode != RenderMode::ScreenSpaceOverlay) return;
+    if (renderMode == RenderMode::WorldSpace) return;
     RectTransform* rt = gameObject().rectTransform();
     if (!rt || rt->parent()) return;  // nested canvases follow their parent
+    if (!drawsAsOverlay()) {
+        FitToCamera(*worldCamera);
+        return;
+    }
     const float s = scaleFactor_;
     rt->setAnchorMin({0.5f, 0.5f});
     rt->setAnchorMax({0.5f, 0.5f});
@@ -17,6 +48,31 @@ void Canvas::FitToScreen(int width, int height) {
     rt->setLocalScale({s, s, s});
     rt->setLocalRotation(glm::quat(1, 0, 0, 0));
     rt->setLocalPosition({static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f, 0.f});
+}
+
+// The canvas faces the camera with its centre on the view axis; one canvas unit spans scaleFactor camera
+// pixels at that distance, so a layout looks the same as it would as an overlay.
+void Canvas::FitToCamera(const Camera& camera) {
+    RectTransform* rt = gameObject().rectTransform();
+    const float nearPlane =
+        camera.orthographic() ? camera.nearClipPlane() : std::max(camera.nearClipPlane(), 0.01f);
+    const float farPlane = std::max(camera.farClipPlane(), nearPlane);
+    const float d = std::clamp(planeDistance_, nearPlane, farPlane);
+    const auto width = static_cast<float>(camera.pixelWidth()),
+               height = static_cast<float>(camera.pixelHeight());
+    const float viewHeight = camera.orthographic()
+                                 ? 2.f * camera.orthographicSize()
+                                 : 2.f * d * std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
+    const float s = scaleFactor_;
+    const float unitsPerPixel = viewHeight / height;
+    const Transform& eye = camera.transform();
+    rt->setAnchorMin({0.5f, 0.5f});
+    rt->setAnchorMax({0.5f, 0.5f});
+    rt->setPivot({0.5f, 0.5f});
+    rt->setSizeDelta({width / s, height / s});
+    rt->setLocalScale(glm::vec3(unitsPerPixel * s));
+    rt->setLocalRotation(eye.rotation());
+    rt->setLocalPosition(eye.position() + eye.forward() * d);
 }
 
 }  // namespace easel

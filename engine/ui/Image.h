@@ -1,5 +1,7 @@
 #pragma once
-// Image: a sprite on a canvas, drawn whole (Simple) or partly (Filled, by fillAmount).
+// Image: a sprite on a canvas, drawn whole (Simple), 9-sliced by the sprite's border (Sliced: corners keep
+// their size, edges and centre stretch), repeated at its native size (Tiled), or partly (Filled, by
+// fillAmount). Sliced and tiled images measure the sprite in canvas units: its pixels / pixelsPerUnit().
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 
@@ -25,8 +27,16 @@ public:
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float amount);
     bool preserveAspect = false;
+    // Sliced and tiled: whether the part inside the border is drawn.
+    bool fillCenter = true;
+    // Scales the sprite's pixels per unit (2 draws borders and tiles at half their size).
+    float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
+    void setPixelsPerUnitMultiplier(float m);
+    // Sprite pixels per canvas unit: sprite.pixelsPerUnit / the canvas's referencePixelsPerUnit × the
+    // multiplier (the canvas default of 100 against a sprite's default of 100 makes one pixel one unit).
+    float pixelsPerUnit() const;
 
-    // Sizes the rect to the sprite's pixel size.
+    // Sizes the rect to the sprite's size in canvas units.
     void SetNativeSize();
 
 private:
@@ -36,6 +46,7 @@ private:
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;
     float fillAmount_ = 1.f;
+    float pixelsPerUnitMultiplier_ = 1.f;
 };
 
 // RawImage: a texture (often a camera's render texture) on a canvas.

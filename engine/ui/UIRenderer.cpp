@@ -1,7 +1,9 @@
 #include "engine/ui/UIRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <unordered_map>
 
@@ -12,12 +14,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/ShaderRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -31,44 +36,78 @@ namespace {
 
 struct Drawn {
     Graphic* graphic;
-    const Canvas* root;
+    Canvas* root;
+    float groupAlpha;        // as Graphic::groupAlpha, gathered on the way down
+    const Outline* outline;  // the graphic's object's first Outline, if any
 };
 
-bool DrawsAsOverlay(const Canvas& root) {
-    return root.renderMode == Canvas::RenderMode::ScreenSpaceOverlay ||
-           (root.renderMode == Canvas::RenderMode::ScreenSpaceCamera && !root.worldCamera);
-}
-
 // The same walk as the event system's hit test: depth-first, the nearest canvas decides visibility, the root
-// canvas the order.
-void Collect(SceneObject& o, const Canvas* root, const Canvas* nearest, std::vector<Drawn>& out) {
+// canvas the order and the way the tree is drawn. One pass over each object's components.
+void Collect(SceneObject& o, Canvas* root, const Canvas* nearest, float alpha, std::vector<Drawn>& out) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
+    const Canvas* canvas = nullptr;
+    const CanvasGroup* group = nullptr;
+    const Outline* outline = nullptr;
+    const std::size_t first = out.size();
     for (const auto& c : o.components()) {
         if (c->destroyed()) continue;
-        if (const auto* canvas = dynamic_cast<const Canvas*>(c.get())) {
-            nearest = canvas;
-            if (!root) root = canvas;
-            break;
+        Component* component = c.get();
+        if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+            if (graphic->enabled()) out.push_back({graphic, nullptr, 0.f, nullptr});
+        } else if (auto* cv = canvas ? nullptr : dynamic_cast<Canvas*>(component)) {
+            canvas = cv;
+            if (!root) root = cv;
+        } else if (auto* g = group ? nullptr : dynamic_cast<const CanvasGroup*>(component)) {
+            group = g;
+        } else if (auto* ol = outline ? nullptr : dynamic_cast<const Outline*>(component)) {
+            outline = ol;
         }
     }
-    if (nearest && nearest->enabled() && DrawsAsOverlay(*root)) {
-        for (const auto& c : o.components()) {
-            auto* graphic = c->destroyed() ? nullptr : dynamic_cast<Graphic*>(c.get());
-            if (graphic && graphic->enabled()) out.push_back({graphic, root});
-        }
+    if (canvas) nearest = canvas;
+    if (group && group->enabled())
+        alpha = group->ignoreParentGroups ? group->alpha() : alpha * group->alpha();
+    if (nearest && nearest->enabled()) {
+        for (std::size_t i = first; i < out.size(); ++i) out[i] = {out[i].graphic, root, alpha, outline};
+    } else {
+        out.resize(first);
     }
-    for (Transform* child : o.transform().children()) Collect(child->gameObject(), root, nearest, out);
+    for (Transform* child : o.transform().children()) Collect(child->gameObject(), root, nearest, alpha, out);
 }
 
-std::vector<Drawn> CollectAll() {
-    std::vector<Drawn> out;
-    if (!Scene::exists()) return out;
+void CollectAll(std::vector<Drawn>& out) {
+    out.clear();
+    if (!Scene::exists()) return;
     const std::vector<Transform*> roots = Scene::current().RootTransforms();
-    for (Transform* t : roots) Collect(t->gameObject(), nullptr, nullptr, out);
+    for (Transform* t : roots) Collect(t->gameObject(), nullptr, nullptr, 1.f, out);
     std::stable_sort(out.begin(), out.end(), [](const Drawn& a, const Drawn& b) {
         return a.root->sortingOrder() < b.root->sortingOrder();
     });
-    return out;
+}
+
+bool SeenBy(const Canvas& root, const Camera& camera) {
+    switch (root.renderMode) {
+        case Canvas::RenderMode::ScreenSpaceOverlay:
+            return false;
+        case Canvas::RenderMode::ScreenSpaceCamera:
+            return root.worldCamera.get() == &camera;
+        case Canvas::RenderMode::WorldSpace:
+            return camera.RendersLayer(root.gameObject().layer());
+    }
+    return false;
+}
+
+glm::mat4 LocalMatrix(const Transform& t) {
+    glm::mat4 m = glm::translate(glm::mat4(1.f), t.localPosition());
+    m *= glm::mat4_cast(t.localRotation());
+    return glm::scale(m, t.localScale());
+}
+
+// From a graphic's space into its root canvas's, multiplied down the hierarchy (no inverse, so a canvas
+// scaled to nothing still works).
+glm::mat4 ToCanvas(const Transform& graphic, const Transform& canvas) {
+    glm::mat4 m(1.f);
+    for (const Transform* t = &graphic; t && t != &canvas; t = t->parent()) m = LocalMatrix(*t) * m;
+    return m;
 }
 
 const Canvas* RootCanvas(const Component& c) {
@@ -150,6 +189,42 @@ glm::mat4 FlatMatrix(const Transform& t) {
     return m;
 }
 
+// A copy of `source` with its vertices moved by `m`, plus one unused vertex that puts the bounds' centre
+// exactly at the origin: the draw list then measures every draw of a canvas at the same distance, so they
+// keep their order among themselves.
+std::shared_ptr<Mesh> PlacedMesh(const Mesh& source, const glm::mat4& m) {
+    std::vector<glm::vec3> v;
+    v.reserve(source.vertexCount() + 1);
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& p : source.vertices()) {
+        v.push_back(glm::vec3(m * glm::vec4(p, 1.f)));
+        lo = glm::min(lo, v.back());
+        hi = glm::max(hi, v.back());
+    }
+    glm::vec3 anchor;
+    for (int axis = 0; axis < 3; ++axis) anchor[axis] = lo[axis] + hi[axis] >= 0.f ? -hi[axis] : -lo[axis];
+    v.push_back(anchor);
+    std::vector<glm::vec2> uv = source.uv();
+    uv.emplace_back(0.f, 0.f);
+    auto mesh = std::make_shared<Mesh>("UI");
+    mesh->SetVertices(std::move(v));
+    mesh->SetUV(std::move(uv));
+    for (int i = 0; i < source.submeshCount(); ++i) mesh->SetIndices(source.GetIndices(i), i);
+    return mesh;
+}
+
+// The UI shader's sources with depth testing on.
+void AddDepthTested(ShaderRegistry& shaders, std::string_view base, std::string_view name) {
+    const ShaderInfo& info = shaders.Get(base);
+    const auto testDepth = [](std::string source) {
+        constexpr std::string_view kOff = "@ztest off", kOn = "@ztest on";
+        for (auto at = source.find(kOff); at != std::string::npos; at = source.find(kOff, at))
+            source.replace(at, kOff.size(), kOn);
+        return source;
+    };
+    shaders.AddSource(std::string(name), testDepth(info.vertexSource()), testDepth(info.fragmentSource()));
+}
+
 bool SameMesh(const Mesh& mesh, const std::vector<glm::vec3>& v, const std::vector<glm::vec2>& uv,
               const std::vector<std::vector<std::uint32_t>>& parts) {
     if (mesh.vertices() != v || mesh.uv() != uv || mesh.submeshCount() != static_cast<int>(parts.size()))
@@ -175,13 +250,40 @@ struct UIRenderer::State {
                    a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
         }
     };
+    // A draw's mesh moved into its canvas's space (camera and world-space canvases), kept while neither the
+    // graphic's mesh nor its place in the canvas changes.
+    struct Placed {
+        std::shared_ptr<const Mesh> source;
+        glm::mat4 matrix{1.f};
+        std::shared_ptr<Mesh> mesh;
+    };
+    enum class Kind { Unknown, Image, Raw, Text, Other };
+    // What an image's mesh was built from.
+    struct ImageKey {
+        bool hasSprite;
+        glm::vec4 spriteRect, border, rect;
+        float pixelsPerUnit;
+        Image::Type type;
+        Image::FillMethod fillMethod;
+        int fillOrigin;
+        bool fillClockwise;
+        float fillAmount;
+        bool preserveAspect, fillCenter;
+        bool operator==(const ImageKey&) const = default;
+    };
     struct Entry {
         Ref<Graphic> ref;
+        Kind kind = Kind::Unknown;
+        std::optional<ImageKey> imageKey;
         std::shared_ptr<Mesh> mesh;
         std::vector<int> pages;  // text: the atlas page of each submesh
         std::optional<TextKey> textKey;
         std::shared_ptr<const Font> font;  // keeps the atlas alive while the layout refers to it
+        std::string fontPath;              // what `font` was loaded for, with the bold flag
+        bool fontBold = false;
         TextLayoutResult layout;
+        std::vector<Placed> placed;  // one per draw of the graphic, in the order it makes them
+        bool warnedTiles = false;
         int frame = 0;
     };
     struct CaretState {
@@ -191,36 +293,94 @@ struct UIRenderer::State {
         std::string text;
         int frame = 0;
     };
+    // Puts a graphic's draws in place: flat on the screen (overlay) or in its canvas's space.
+    struct Emitter {
+        DrawList& list;
+        Entry& entry;
+        bool inCanvas = false;
+        glm::mat4 screen{1.f};         // overlay: the graphic's matrix with z flattened
+        glm::mat4 canvasToWorld{1.f};  // camera and world-space canvases
+        glm::mat4 graphicToCanvas{1.f};
+        std::size_t slot = 0;
+
+        // `local` places the draw in the graphic's space (outline offsets, the caret).
+        void operator()(DrawItem item, const glm::mat4& local);
+    };
+    // Which renderer's registry holds the depth-tested shaders, made from which UI shaders.
+    struct Registered {
+        const ShaderRegistry* registry;
+        std::uint64_t image, text;
+    };
 
     Material image{"UI/Default", "UI Image"};
     Material text{"UI/Text", "UI Text"};
+    Material depthImage{std::string(kDepthTestedImageShader), "UI Image (depth tested)"};
+    Material depthText{std::string(kDepthTestedTextShader), "UI Text (depth tested)"};
     std::shared_ptr<Mesh> unitQuad = MeshFactory::Quad(1.f, 1.f);
     std::unordered_map<const Graphic*, Entry> entries;
     std::unordered_map<const InputField*, CaretState> carets;
+    std::vector<Registered> registered;
+    std::vector<std::pair<SceneRenderer*, std::array<int, 2>>> attached;
+    std::vector<Drawn> drawn;  // reused by every pass
     int frame = 0;
 
-    // This frame's control states: the Selectable targeting a graphic, the InputField showing a text.
+    // This pass's control states: the Selectable targeting a graphic, the InputField showing a text.
     std::unordered_map<const Graphic*, const Selectable*> targets;
     std::unordered_map<const Text*, InputField*> fields;
 
     void Draw(DrawList& list);
-    void DrawGraphic(DrawList& list, Graphic& g, const Canvas& root);
+    void DrawCamera(const Camera& camera, DrawList& list);
+    void FindControls();
+    void EnsureShaders(ShaderRegistry& shaders);
+    void DrawGraphic(DrawList& list, const Drawn& d, const glm::mat4* canvasToWorld);
     Entry& EntryFor(Graphic& g);
     void UpdateMesh(Entry& e, std::vector<glm::vec3> v, std::vector<glm::vec2> uv,
                     std::vector<std::vector<std::uint32_t>> parts);
     bool BuildImage(Entry& e, const Image& image, const Rect& rect, std::shared_ptr<const Texture>& texture,
                     glm::vec4& uvRect);
     bool BuildText(Entry& e, const Text& text, const RectTransform& rt, float canvasScale);
-    void DrawCaret(DrawList& list, InputField& field, const Text& text, const Entry& e, const glm::mat4& m,
-                   const Color& tint, const Canvas& root);
+    void DrawCaret(Emitter& emit, InputField& field, const Text& text, const Entry& e, const Color& tint,
+                   const Canvas& root, const Material& material);
 };
+
+void UIRenderer::State::Emitter::operator()(DrawItem item, const glm::mat4& local) {
+    if (!inCanvas) {
+        item.objectToWorld = screen * local;
+        list.Add(std::move(item));
+        return;
+    }
+    const glm::mat4 m = graphicToCanvas * local;
+    // The submeshes of a text share one placed mesh.
+    const bool same =
+        slot > 0 && entry.placed[slot - 1].source == item.mesh && entry.placed[slot - 1].matrix == m;
+    if (!same && slot >= entry.placed.size()) entry.placed.resize(slot + 1);
+    Placed& p = same ? entry.placed[slot - 1] : entry.placed[slot++];
+    if (!p.mesh || p.source != item.mesh || p.matrix != m) p = {item.mesh, m, PlacedMesh(*item.mesh, m)};
+    item.mesh = p.mesh;
+    item.objectToWorld = canvasToWorld;
+    list.Add(std::move(item));
+}
 
 UIRenderer::UIRenderer() : state_(std::make_shared<State>()) {}
 UIRenderer::~UIRenderer() = default;
 
 int UIRenderer::Attach(SceneRenderer& renderer) {
-    return renderer.AddOverlaySource([weak = std::weak_ptr<State>(state_)](DrawList& list) {
+    const std::weak_ptr<State> weak = state_;
+    const int overlay = renderer.AddOverlaySource([weak](DrawList& list) {
         if (const auto state = weak.lock()) state->Draw(list);
+    });
+    const int cameras = renderer.AddDrawSource([weak](const Camera& camera, DrawList& list) {
+        if (const auto state = weak.lock()) state->DrawCamera(camera, list);
+    });
+    state_->attached.push_back({&renderer, {overlay, cameras}});
+    return overlay;
+}
+
+void UIRenderer::Detach(SceneRenderer& renderer) {
+    std::erase_if(state_->attached, [&](const auto& a) {
+        if (a.first != &renderer) return false;
+        for (const int id : a.second) renderer.RemoveDrawSource(id);
+        return true;
     });
 }
 
@@ -228,9 +388,15 @@ void UIRenderer::AddDraws(DrawList& list) {
     state_->Draw(list);
 }
 
+void UIRenderer::AddCameraDraws(const Camera& camera, DrawList& list) {
+    state_->DrawCamera(camera, list);
+}
+
 std::vector<Graphic*> UIRenderer::DrawOrder() {
+    std::vector<Drawn> drawn;
+    CollectAll(drawn);
     std::vector<Graphic*> out;
-    for (const Drawn& d : CollectAll()) out.push_back(d.graphic);
+    for (const Drawn& d : drawn) out.push_back(d.graphic);
     return out;
 }
 
@@ -243,21 +409,64 @@ std::optional<TextLayoutResult> UIRenderer::LayoutText(const Text& text) {
     return TextLayout::Layout(text.text(), SettingsOf(text, *rt), atlas);
 }
 
-void UIRenderer::State::Draw(DrawList& list) {
-    ++frame;
+void UIRenderer::State::FindControls() {
     targets.clear();
     fields.clear();
-    if (Scene::exists()) {
-        for (Selectable* s : Scene::current().FindObjectsOfType<Selectable>()) {
-            if (!s->isActiveAndEnabled()) continue;
-            if (Graphic* g = s->targetGraphic.get()) targets[g] = s;
-            if (auto* field = dynamic_cast<InputField*>(s); field && field->textComponent)
-                fields[field->textComponent.get()] = field;
-        }
+    if (!Scene::exists()) return;
+    for (Selectable* s : Scene::current().FindObjectsOfType<Selectable>()) {
+        if (!s->isActiveAndEnabled()) continue;
+        if (Graphic* g = s->targetGraphic.get()) targets[g] = s;
+        if (auto* field = dynamic_cast<InputField*>(s); field && field->textComponent)
+            fields[field->textComponent.get()] = field;
     }
-    for (const Drawn& d : CollectAll()) DrawGraphic(list, *d.graphic, *d.root);
+}
+
+// The overlay draws last in a frame: it ends the frame's bookkeeping (what no pass drew is forgotten).
+void UIRenderer::State::Draw(DrawList& list) {
+    FindControls();
+    CollectAll(drawn);
+    for (const Drawn& d : drawn)
+        if (d.root->drawsAsOverlay()) DrawGraphic(list, d, nullptr);
+    drawn.clear();
     std::erase_if(entries, [&](const auto& kv) { return !kv.second.ref || kv.second.frame != frame; });
     std::erase_if(carets, [&](const auto& kv) { return !kv.second.field || kv.second.frame != frame; });
+    ++frame;
+}
+
+void UIRenderer::State::DrawCamera(const Camera& camera, DrawList& list) {
+    CollectAll(drawn);
+    if (std::none_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return SeenBy(*d.root, camera); }))
+        return;
+    if (list.shaders()) EnsureShaders(*list.shaders());
+    FindControls();
+    const Canvas* last = nullptr;
+    glm::mat4 canvasToWorld(1.f);
+    for (const Drawn& d : drawn) {
+        if (!SeenBy(*d.root, camera)) continue;
+        if (d.root != last) {
+            // A camera canvas follows its camera as it is this frame.
+            if (d.root->renderMode == Canvas::RenderMode::ScreenSpaceCamera)
+                d.root->FitToScreen(camera.pixelWidth(), camera.pixelHeight());
+            canvasToWorld = d.root->transform().localToWorldMatrix();
+            last = d.root;
+        }
+        DrawGraphic(list, d, &canvasToWorld);
+    }
+    drawn.clear();
+}
+
+void UIRenderer::State::EnsureShaders(ShaderRegistry& shaders) {
+    const std::uint64_t imageSerial = shaders.Get(image.shaderName()).serial();
+    const std::uint64_t textSerial = shaders.Get(text.shaderName()).serial();
+    const auto it = std::find_if(registered.begin(), registered.end(),
+                                 [&](const Registered& r) { return r.registry == &shaders; });
+    if (it != registered.end() && it->image == imageSerial && it->text == textSerial) return;
+    AddDepthTested(shaders, image.shaderName(), kDepthTestedImageShader);
+    AddDepthTested(shaders, text.shaderName(), kDepthTestedTextShader);
+    if (it != registered.end())
+        *it = {&shaders, imageSerial, textSerial};
+    else
+        registered.push_back({&shaders, imageSerial, textSerial});
 }
 
 UIRenderer::State::Entry& UIRenderer::State::EntryFor(Graphic& g) {
@@ -284,11 +493,15 @@ bool UIRenderer::State::BuildImage(Entry& e, const Image& image, const Rect& rec
     const Sprite& sprite = image.sprite();
     texture = sprite.texture;
     Rect rect = rectIn;
-    if (texture && texture->width() > 0 && texture->height() > 0 && sprite.rect.z > 0.f &&
-        sprite.rect.w > 0.f) {
+    const bool hasSprite = texture && texture->width() > 0 && texture->height() > 0 && sprite.rect.z > 0.f &&
+                           sprite.rect.w > 0.f;
+    const Image::Type type = image.type();
+    // Without a sprite there is no border or native size: sliced and tiled images draw as simple ones.
+    const bool sliced = hasSprite && (type == Image::Type::Sliced || type == Image::Type::Tiled);
+    if (hasSprite) {
         const auto w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
         uvRect = {sprite.rect.x / w, sprite.rect.y / h, sprite.rect.z / w, sprite.rect.w / h};
-        if (image.preserveAspect && rect.width > 0.f && rect.height > 0.f) {
+        if (image.preserveAspect && !sliced && rect.width > 0.f && rect.height > 0.f) {
             const float aspect = sprite.rect.z / sprite.rect.w;
             if (rect.width / rect.height > aspect) {
                 const float width = rect.height * aspect;
@@ -299,28 +512,68 @@ bool UIRenderer::State::BuildImage(Entry& e, const Image& image, const Rect& rec
             }
         }
     }
-    const ImageGeometry geometry = image.type() == Image::Type::Filled
-                                       ? ImageGeometry::Filled(image.fillMethod(), image.fillOrigin(),
-                                                               image.fillClockwise(), image.fillAmount())
-                                       : ImageGeometry::Simple();
-    if (geometry.indices.empty()) return false;
+    const ImageKey key{hasSprite,
+                       sprite.rect,
+                       sprite.border,
+                       {rect.x, rect.y, rect.width, rect.height},
+                       sliced ? image.pixelsPerUnit() : 0.f,
+                       type,
+                       image.fillMethod(),
+                       image.fillOrigin(),
+                       image.fillClockwise(),
+                       image.fillAmount(),
+                       image.preserveAspect,
+                       image.fillCenter};
+    if (e.imageKey && *e.imageKey == key) return e.mesh != nullptr;
+    e.imageKey = key;
+    ImageGeometry geometry;
+    if (type == Image::Type::Filled) {
+        geometry = ImageGeometry::Filled(image.fillMethod(), image.fillOrigin(), image.fillClockwise(),
+                                         image.fillAmount());
+    } else if (sliced) {
+        const float ppu = key.pixelsPerUnit;
+        const glm::vec2 size{sprite.rect.z / ppu, sprite.rect.w / ppu};
+        const glm::vec4 border = sprite.border / ppu;
+        geometry = type == Image::Type::Sliced
+                       ? ImageGeometry::Sliced(rect.size(), size, border, image.fillCenter)
+                       : ImageGeometry::Tiled(rect.size(), size, border, image.fillCenter);
+        if (geometry.clamped && !e.warnedTiles) {
+            e.warnedTiles = true;
+            Debug::LogWarningf(
+                "Tiled image '{}': tiles of {}x{} would need more than {} quads for a {}x{} rect; "
+                "drawn with larger tiles",
+                image.gameObject().name(), size.x - (border.x + border.z), size.y - (border.y + border.w),
+                ImageGeometry::kMaxTiles, rect.width, rect.height);
+        }
+    } else {
+        geometry = ImageGeometry::Simple();
+    }
+    if (geometry.indices.empty()) {
+        e.mesh.reset();
+        return false;
+    }
     std::vector<glm::vec3> v;
     v.reserve(geometry.points.size());
     for (const glm::vec2 p : geometry.points)
         v.emplace_back(rect.x + p.x * rect.width, rect.y + p.y * rect.height, 0.f);
-    UpdateMesh(e, std::move(v), geometry.points, {geometry.indices});
+    UpdateMesh(e, std::move(v), std::move(geometry.uv), {std::move(geometry.indices)});
     return true;
 }
 
 bool UIRenderer::State::BuildText(Entry& e, const Text& text, const RectTransform& rt, float canvasScale) {
     if (text.text().empty()) return false;
-    const auto font = LoadFont(text);
+    // The font is looked up again only when the text names another one (resource lookups cost file checks).
+    if (!e.font || e.fontPath != text.font() || e.fontBold != text.bold) {
+        e.font = LoadFont(text);
+        e.fontPath = text.font();
+        e.fontBold = text.bold;
+    }
+    const std::shared_ptr<const Font> font = e.font;
     if (!font) return false;
     TextKey key{text.text(), font.get(), PixelSize(text, canvasScale), SettingsOf(text, rt)};
     if (e.textKey && *e.textKey == key) return !e.pages.empty();
     GlyphAtlas& atlas = font->Atlas(key.pixelSize);
     e.layout = TextLayout::Layout(key.text, key.settings, atlas);
-    e.font = font;
     e.textKey = std::move(key);
 
     std::vector<glm::vec3> v;
@@ -354,7 +607,9 @@ bool UIRenderer::State::BuildText(Entry& e, const Text& text, const RectTransfor
     return true;
 }
 
-void UIRenderer::State::DrawGraphic(DrawList& list, Graphic& g, const Canvas& root) {
+void UIRenderer::State::DrawGraphic(DrawList& list, const Drawn& d, const glm::mat4* canvasToWorld) {
+    Graphic& g = *d.graphic;
+    const Canvas& root = *d.root;
     const RectTransform* rt = g.gameObject().rectTransform();
     if (!rt) return;
     Color tint = g.color();
@@ -363,18 +618,33 @@ void UIRenderer::State::DrawGraphic(DrawList& list, Graphic& g, const Canvas& ro
         control = it->second;
         tint = Multiply(tint, StateTint(*control));
     }
-    const float groupAlpha = g.groupAlpha();
+    const float groupAlpha = d.groupAlpha;
     tint.a *= groupAlpha;
 
     Entry& e = EntryFor(g);
+    Emitter emit{list, e};
+    if (canvasToWorld) {
+        emit.inCanvas = true;
+        emit.canvasToWorld = *canvasToWorld;
+        emit.graphicToCanvas = ToCanvas(*rt, root.transform());
+    } else {
+        emit.screen = FlatMatrix(*rt);
+    }
     DrawItem item;
     item.sortingOrder = root.sortingOrder();
-    const Material* material = &image;
+    const Material* imageMaterial = canvasToWorld ? &depthImage : &image;
+    const Material* material = imageMaterial;
     bool drawable = false;
     bool isText = false;
-    if (auto* img = dynamic_cast<Image*>(&g)) {
-        drawable = BuildImage(e, *img, rt->rect(), item.mainTexture, item.uvRect);
-    } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
+    if (e.kind == Kind::Unknown)
+        e.kind = dynamic_cast<Image*>(&g)      ? Kind::Image
+                 : dynamic_cast<RawImage*>(&g) ? Kind::Raw
+                 : dynamic_cast<Text*>(&g)     ? Kind::Text
+                                               : Kind::Other;
+    if (e.kind == Kind::Image) {
+        drawable = BuildImage(e, static_cast<Image&>(g), rt->rect(), item.mainTexture, item.uvRect);
+    } else if (e.kind == Kind::Raw) {
+        auto* raw = static_cast<RawImage*>(&g);
         item.mainTexture = raw->texture();
         item.uvRect = raw->uvRect;
         const Rect r = rt->rect();
@@ -382,24 +652,22 @@ void UIRenderer::State::DrawGraphic(DrawList& list, Graphic& g, const Canvas& ro
         std::vector<glm::vec3> v;
         for (const glm::vec2 p : simple.points)
             v.emplace_back(r.x + p.x * r.width, r.y + p.y * r.height, 0.f);
-        UpdateMesh(e, std::move(v), simple.points, {simple.indices});
+        UpdateMesh(e, std::move(v), simple.uv, {simple.indices});
         drawable = r.width > 0.f && r.height > 0.f;
-    } else if (auto* label = dynamic_cast<Text*>(&g)) {
-        drawable = BuildText(e, *label, *rt, root.scaleFactor());
-        material = &text;
+    } else if (e.kind == Kind::Text) {
+        drawable = BuildText(e, static_cast<Text&>(g), *rt, root.scaleFactor());
+        material = canvasToWorld ? &depthText : &text;
         isText = true;
     }
-    const glm::mat4 m = FlatMatrix(*rt);
     item.material = material;
     item.mesh = e.mesh;
 
-    const auto add = [&](const glm::mat4& matrix, const Color& color) {
+    const auto add = [&](const glm::mat4& local, const Color& color) {
         if (color.a <= 0.f) return;
         DrawItem d = item;
-        d.objectToWorld = matrix;
         d.tint = color.vec4();
         if (!isText) {
-            list.Add(std::move(d));
+            emit(std::move(d), local);
             return;
         }
         for (std::size_t s = 0; s < e.pages.size(); ++s) {
@@ -409,28 +677,28 @@ void UIRenderer::State::DrawGraphic(DrawList& list, Graphic& g, const Canvas& ro
             part.mainTexture = page;
             part.uvRect = {0.f, 0.f, 1.f / static_cast<float>(page->width()),
                            1.f / static_cast<float>(page->height())};
-            list.Add(std::move(part));
+            emit(std::move(part), local);
         }
     };
     if (drawable && e.mesh) {
-        if (const Outline* outline = g.GetComponent<Outline>(); outline && outline->enabled()) {
+        if (const Outline* outline = d.outline; outline && outline->enabled()) {
             Color c = outline->effectColor();
             if (control) c = Multiply(c, StateTint(*control));
             c.a *= g.alpha() * groupAlpha;
             const glm::vec2 d = outline->effectDistance;
             for (const glm::vec2 offset :
                  {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y), glm::vec2(-d.x, -d.y)})
-                add(m * glm::translate(glm::mat4(1.f), glm::vec3(offset, 0.f)), c);
+                add(glm::translate(glm::mat4(1.f), glm::vec3(offset, 0.f)), c);
         }
-        add(m, tint);
+        add(glm::mat4(1.f), tint);
     }
     if (isText)
         if (const auto it = fields.find(static_cast<const Text*>(&g)); it != fields.end())
-            DrawCaret(list, *it->second, static_cast<const Text&>(g), e, m, tint, root);
+            DrawCaret(emit, *it->second, static_cast<const Text&>(g), e, tint, root, *imageMaterial);
 }
 
-void UIRenderer::State::DrawCaret(DrawList& list, InputField& field, const Text& label, const Entry& e,
-                                  const glm::mat4& m, const Color& tint, const Canvas& root) {
+void UIRenderer::State::DrawCaret(Emitter& emit, InputField& field, const Text& label, const Entry& e,
+                                  const Color& tint, const Canvas& root, const Material& material) {
     if (!field.isFocused()) return;
     CaretState& c = carets[&field];
     const float now = Time::unscaledTime();
@@ -461,17 +729,16 @@ void UIRenderer::State::DrawCaret(DrawList& list, InputField& field, const Text&
     const glm::vec2 at = layout->carets[index];
     const float width = std::max(2.f, static_cast<float>(label.fontSize()) * 0.06f);
     const float height = layout->ascent - layout->descent;
+    if (tint.a <= 0.f || height <= 0.f) return;
     DrawItem item;
     item.mesh = unitQuad;
-    item.material = &image;
+    item.material = &material;
     item.sortingOrder = root.sortingOrder();
     item.tint = tint.vec4();
-    item.objectToWorld =
-        m *
-        glm::translate(glm::mat4(1.f), glm::vec3(at.x + width * 0.5f,
-                                                 at.y + (layout->ascent + layout->descent) * 0.5f, 0.f)) *
-        glm::scale(glm::mat4(1.f), glm::vec3(width, height, 1.f));
-    if (tint.a > 0.f && height > 0.f) list.Add(std::move(item));
+    emit(std::move(item),
+         glm::translate(glm::mat4(1.f), glm::vec3(at.x + width * 0.5f,
+                                                  at.y + (layout->ascent + layout->descent) * 0.5f, 0.f)) *
+             glm::scale(glm::mat4(1.f), glm::vec3(width, height, 1.f)));
 }
 
 }  // namespace easel

@@ -1,5 +1,6 @@
-// Pixel checks of the UI drawn as the screen overlay: texts in both CJK faces, outlines, filled images,
-// canvas-group alpha, raw images of render textures, control looks, the caret, and draw order = hit order.
+// Pixel checks of the UI: as the screen overlay — texts in both CJK faces, outlines, filled and sliced
+// images, canvas-group alpha, raw images of render textures, control looks, the caret, draw order = hit
+// order — and inside camera passes: camera canvases and world-space canvases, depth tested against the scene.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +27,7 @@ constexpr Color kBlack{0.f, 0.f, 0.f, 1.f};
 constexpr Color kRed{1.f, 0.f, 0.f, 1.f};
 constexpr Color kGreen{0.f, 1.f, 0.f, 1.f};
 constexpr Color kBlue{0.f, 0.f, 1.f, 1.f};
+constexpr Color kYellow{1.f, 1.f, 0.f, 1.f};
 
 class UIRendererTest : public testing::RenderTestScene {
 protected:
@@ -40,7 +42,7 @@ protected:
         source = ui.Attach(renderer());
     }
     void TearDown() override {
-        if (source) renderer().RemoveOverlaySource(source);
+        if (source) ui.Detach(renderer());
         Time::Reset();
         RenderTestScene::TearDown();
     }
@@ -292,6 +294,162 @@ TEST_F(UIRendererTest, FocusedInputFieldShowsABlinkingCaretAfterItsText) {
     EXPECT_GT(column(*DrawFrame()), 10);
     field->DeactivateInputField();
     EXPECT_EQ(column(*DrawFrame()), 0);
+}
+
+TEST_F(UIRendererTest, SlicedImageKeepsItsCornersAtTheirSize) {
+    // 12 × 12 pixels: a 4-pixel corner of its own colour in each corner, white elsewhere; border 4.
+    auto texture = std::make_shared<Texture>("Frame", 12, 12);
+    texture->setFilterMode(FilterMode::Point);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool left = x < 4, right = x >= 8, bottom = y < 4, top = y >= 8;
+            texture->SetPixel(x, y,
+                              left && bottom    ? kRed
+                              : right && bottom ? kGreen
+                              : left && top     ? kBlue
+                              : right && top    ? kYellow
+                                                : Color::white());
+        }
+    Image* image = AddImage("Panel", {0, 0, 64, 64}, Color::white());
+    image->setSprite({texture, {0, 0, 12, 12}, 100.f, "Frame", {4, 4, 4, 4}});
+    image->setType(Image::Type::Sliced);
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    const struct {
+        int x, y;
+        Color expected;
+    } pixels[] = {
+        {0, 0, kRed},           {3, 3, kRed},           {63, 0, kGreen},          {60, 3, kGreen},
+        {0, 63, kBlue},         {3, 60, kBlue},         {63, 63, kYellow},        {60, 60, kYellow},
+        {5, 1, Color::white()}, {1, 5, Color::white()}, {32, 32, Color::white()}, {58, 62, Color::white()}};
+    for (const auto& p : pixels)
+        EXPECT_TRUE(Near(frame->GetPixel(p.x, p.y), p.expected)) << p.x << ", " << p.y;
+    // Without the centre the camera's black shows through the middle only.
+    image->fillCenter = false;
+    const auto open = DrawFrame();
+    EXPECT_TRUE(Near(open->GetPixel(32, 32), kBlack));
+    EXPECT_TRUE(Near(open->GetPixel(32, 1), Color::white()));
+    EXPECT_TRUE(Near(open->GetPixel(1, 1), kRed));
+}
+
+// A canvas of `size` units under a root canvas object, `unit` world units per canvas unit.
+Canvas* MakeWorldCanvas(Scene& scene, glm::vec3 position, glm::vec2 size, float unit) {
+    SceneObject* o = scene.CreateUIObject("World Canvas");
+    Canvas* canvas = o->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::WorldSpace;
+    RectTransform* rt = o->rectTransform();
+    rt->setSizeDelta(size);
+    rt->setLocalScale(glm::vec3(unit));
+    rt->setPosition(position);
+    return canvas;
+}
+
+// A child filling the part of its parent between two anchors.
+Image* Anchored(Scene& scene, Transform& parent, glm::vec2 min, glm::vec2 max, const Color& color) {
+    SceneObject* o = scene.CreateUIObject("Image", &parent);
+    RectTransform* rt = o->rectTransform();
+    rt->setAnchorMin(min);
+    rt->setAnchorMax(max);
+    rt->setSizeDelta({0.f, 0.f});
+    Image* image = o->AddComponent<Image>();
+    image->setColor(color);
+    return image;
+}
+
+TEST_F(UIRendererTest, WorldCanvasIsSeenThroughThePerspectiveCameraAndHiddenBehindACube) {
+    canvasObject->SetActive(false);
+    camera->setOrthographic(false);
+    // 1 × 1 world units at (1, 0.5, 0), seen from (0, 0, -10); the backdrop shows the opposite side is empty.
+    const glm::vec3 centre{1.f, 0.5f, 0.f};
+    Canvas* world = MakeWorldCanvas(scene, centre, {100, 100}, 0.01f);
+    Anchored(scene, world->transform(), {0, 0}, {1, 1}, kRed);
+    // Later in the tree, so on top, although its middle is farther from the camera than the red one's.
+    Anchored(scene, world->transform(), {0.5f, 0}, {1, 1}, kBlue);
+    const glm::vec3 left = camera->WorldToScreenPoint(centre + glm::vec3(-0.25f, 0.f, 0.f));
+    const glm::vec3 right = camera->WorldToScreenPoint(centre + glm::vec3(0.25f, 0.f, 0.f));
+    const glm::vec3 mirror = camera->WorldToScreenPoint({-centre.x, centre.y, 0.f});
+    const auto pixel = [](const Texture& t, glm::vec3 p) {
+        return t.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(Near(pixel(*frame, left), kRed));
+    EXPECT_TRUE(Near(pixel(*frame, right), kBlue));
+    EXPECT_TRUE(Near(pixel(*frame, mirror), kBlack));
+    // An opaque cube between the camera and the canvas's right half hides that half only.
+    SceneObject* cube = scene.CreateObject("Cube");
+    const glm::vec3 eye = camera->transform().position(), target = centre + glm::vec3(0.25f, 0.f, 0.f);
+    cube->transform().setPosition(glm::mix(eye, target, 0.8f));
+    cube->AddComponent<MeshFilter>()->setMesh(MeshFactory::Box(glm::vec3(0.3f)));
+    cube->AddComponent<MeshRenderer>()->setSharedMaterial(ColorMaterial(kGreen));
+    frame = DrawFrame();
+    EXPECT_TRUE(Near(pixel(*frame, right), kGreen));
+    EXPECT_TRUE(Near(pixel(*frame, left), kRed));
+    // The same cube behind the canvas is hidden by it.
+    cube->transform().setPosition(glm::mix(eye, target, 1.2f));
+    EXPECT_TRUE(Near(pixel(*DrawFrame(), right), kBlue));
+    // Only cameras that render the canvas's layer draw it.
+    world->gameObject().setLayer(8);
+    camera->setCullingMask(~(1 << 8));
+    EXPECT_TRUE(Near(pixel(*DrawFrame(), left), kBlack));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(UIRendererTest, CameraCanvasIsDrawnByItsCameraAtItsPlaneAndHitThroughIt) {
+    EventSystem events;
+    camera->setOrthographic(false);
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = camera;
+    canvas->setPlaneDistance(5.f);
+    Fit();
+    Image* leftHalf = Anchored(scene, canvasObject->transform(), {0, 0}, {0.5f, 1}, kRed);
+    // A green backdrop behind the canvas's plane (10 units from the camera).
+    MeshRenderer* backdrop = MakeQuad(ColorMaterial(kGreen), {0.f, 0.f, 0.f}, {40.f, 40.f});
+    auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(Near(frame->GetPixel(2, 32), kRed));
+    EXPECT_TRUE(Near(frame->GetPixel(30, 60), kRed));
+    EXPECT_TRUE(Near(frame->GetPixel(34, 32), kGreen));
+    const auto hit = [&](glm::vec2 p) {
+        PointerEventData d(&events);
+        d.position = p;
+        std::vector<RaycastResult> results;
+        events.RaycastAll(d, results);
+        return results.empty() ? nullptr : results.front().gameObject.get();
+    };
+    EXPECT_EQ(hit({16, 32}), &leftHalf->gameObject());
+    EXPECT_EQ(hit({48, 32}), nullptr);
+    // Nearer than the plane, the scene covers the canvas: it is drawn in the camera's pass, depth tested.
+    backdrop->transform().setPosition({0.f, 0.f, -8.f});
+    EXPECT_TRUE(Near(DrawFrame()->GetPixel(16, 32), kGreen));
+    // Without its camera it is an overlay again, on top of everything.
+    canvas->worldCamera = nullptr;
+    Fit();
+    frame = DrawFrame();
+    EXPECT_TRUE(Near(frame->GetPixel(16, 32), kRed));
+    EXPECT_TRUE(Near(frame->GetPixel(48, 32), kGreen));
+    EXPECT_EQ(hit({16, 32}), &leftHalf->gameObject());
+}
+
+TEST_F(UIRendererTest, CameraCanvasOfATargetTextureCameraIsDrawnIntoItsTexture) {
+    auto picture = std::make_shared<RenderTexture>(32, 16, "Picture");
+    Camera* pictureCamera = MakeCamera(kBlue);
+    pictureCamera->setDepth(-1.f);
+    pictureCamera->setTargetTexture(picture);
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = pictureCamera;
+    Fit();
+    Anchored(scene, canvasObject->transform(), {0, 0}, {0.5f, 1}, kRed);
+    const auto screen = DrawFrame();
+    ASSERT_TRUE(screen);
+    const auto red = [](const Color& c) { return c.r > 0.5f && c.g < 0.5f && c.b < 0.5f; };
+    EXPECT_EQ(Count(*screen, {0, 0, 64, 64}, red), 0) << "not on the screen";
+    const auto drawn = renderer().ReadPixels(picture);
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(Near(drawn->GetPixel(1, 8), kRed));
+    EXPECT_TRUE(Near(drawn->GetPixel(15, 15), kRed));
+    EXPECT_TRUE(Near(drawn->GetPixel(17, 8), kBlue));
+    EXPECT_TRUE(Near(drawn->GetPixel(30, 1), kBlue));
 }
 
 }  // namespace
