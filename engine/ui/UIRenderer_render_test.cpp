@@ -105,6 +105,15 @@ protected:
     Resources fonts{{EASEL_ASSETS_DIR, EASEL_GENERATED_ASSETS_DIR}};
 };
 
+// The topmost object the event system's raycasts hit at `p`, or null.
+SceneObject* TopHit(EventSystem& events, glm::vec2 p) {
+    PointerEventData d(&events);
+    d.position = p;
+    std::vector<RaycastResult> results;
+    events.RaycastAll(d, results);
+    return results.empty() ? nullptr : results.front().gameObject.get();
+}
+
 TEST_F(UIRendererTest, JapaneseAndChineseGlyphsPutInkInsideTheirBoxes) {
     if (!HaveFonts()) GTEST_SKIP() << "fonts were not generated";
     Screen::SetResolution(128, 64, false);
@@ -233,13 +242,7 @@ TEST_F(UIRendererTest, TopmostDrawnIsTopmostHit) {
     Image* top = AddImage("Top", {30, 0, 20, 64}, kRed, &overObject->transform());
     const auto frame = DrawFrame();
     ASSERT_TRUE(frame);
-    const auto hit = [&](glm::vec2 p) {
-        PointerEventData d(&events);
-        d.position = p;
-        std::vector<RaycastResult> results;
-        events.RaycastAll(d, results);
-        return results.empty() ? nullptr : results.front().gameObject.get();
-    };
+    const auto hit = [&](glm::vec2 p) { return TopHit(events, p); };
     const struct {
         glm::vec2 p;
         Image* expected;
@@ -410,13 +413,7 @@ TEST_F(UIRendererTest, CameraCanvasIsDrawnByItsCameraAtItsPlaneAndHitThroughIt) 
     EXPECT_TRUE(Near(frame->GetPixel(2, 32), kRed));
     EXPECT_TRUE(Near(frame->GetPixel(30, 60), kRed));
     EXPECT_TRUE(Near(frame->GetPixel(34, 32), kGreen));
-    const auto hit = [&](glm::vec2 p) {
-        PointerEventData d(&events);
-        d.position = p;
-        std::vector<RaycastResult> results;
-        events.RaycastAll(d, results);
-        return results.empty() ? nullptr : results.front().gameObject.get();
-    };
+    const auto hit = [&](glm::vec2 p) { return TopHit(events, p); };
     EXPECT_EQ(hit({16, 32}), &leftHalf->gameObject());
     EXPECT_EQ(hit({48, 32}), nullptr);
     // Nearer than the plane, the scene covers the canvas: it is drawn in the camera's pass, depth tested.
