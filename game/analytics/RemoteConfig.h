@@ -49,8 +49,8 @@ public:
     RemoteConfig(Varnek::FirebaseWrapper& firebase, SaveData& saveData);
 
     // Settles the slots once per install: from remote configuration when it is ready, else all empty; then
-    // parses them again and saves the record so the assignment survives an early exit. Nothing happens
-    // when the record already holds slots.
+    // parses them again. The slots go into the record, which writes them with its next Save(). Nothing
+    // happens when the record already holds slots.
     void FixTestGroup();
 
     const std::string& levelBundleName() const { return _levelBundleName; }
