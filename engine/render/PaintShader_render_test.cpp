@@ -1,4 +1,6 @@
 // Pixel checks of the shaders the game sets properties on: paint, tape, frame, background, roller.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
@@ -77,6 +79,41 @@ TEST_F(PaintShaderTest, TapeIsBeigeTakesPaintUpToUpperAndLeavesTheShapeOpen) {
         else
             EXPECT_TRUE(NearRgb(At(*frame, s.u, s.v), s.v <= 0.5f ? kRed : kTapeBeige, kLitTolerance));
     }
+}
+
+// The spread of the red channel along one row of the viewport, between u0 and u1.
+float RedSpread(const Texture& frame, float v, float u0, float u1) {
+    float lo = 1.f, hi = 0.f;
+    const int y = static_cast<int>(v * static_cast<float>(frame.height()));
+    for (int x = static_cast<int>(u0 * static_cast<float>(frame.width()));
+         x < static_cast<int>(u1 * static_cast<float>(frame.width())); ++x) {
+        lo = std::min(lo, frame.GetPixel(x, y).r);
+        hi = std::max(hi, frame.GetPixel(x, y).r);
+    }
+    return hi - lo;
+}
+
+TEST_F(PaintShaderTest, NormalPowerGivesTheSurfaceItsReliefOnFrontAndBackFaces) {
+    MakeCamera(kBackground);
+    MeshRenderer* paint = MakeQuad(PaintMaterial(1.f, 0, 0));
+    paint->material().SetColor("PaintColor", Color(0.6f, 0.6f, 0.6f));
+    const auto relief = DrawFrame();
+    ASSERT_TRUE(relief);
+    EXPECT_GT(RedSpread(*relief, 0.5f, 0.1f, 0.9f), 0.01f) << "the weave shades the paint";
+
+    paint->material().SetVector("NormalPower", {0, 0, 1, 0});
+    const auto flat = DrawFrame();
+    EXPECT_LT(RedSpread(*flat, 0.5f, 0.1f, 0.9f), 0.005f) << "no normal strength, no relief";
+
+    // The tape turned over (seen from behind): still beige with its relief, the shape still open (mirrored).
+    paint->gameObject().SetActive(false);
+    MeshRenderer* tape = MakeQuad(PaintMaterial(0.f, 0, 1));
+    tape->transform().setEulerAngles({0.f, 180.f, 0.f});
+    const auto back = DrawFrame();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(Near(At(*back, 0.75f, 0.5f), kBackground)) << "the shape, mirrored to the right";
+    EXPECT_TRUE(NearRgb(At(*back, 0.25f, 0.5f), kTapeBeige, kLitTolerance));
+    EXPECT_GT(RedSpread(*back, 0.5f, 0.05f, 0.45f), 0.01f) << "the back face keeps its relief";
 }
 
 TEST_F(PaintShaderTest, TwoRenderersOfOneMaterialShowTheirOwnPaintColor) {
