@@ -137,7 +137,7 @@ bool App::Frame() {
     Input::BeginFrame();
 
     // UI layout follows the render resolution, then pointer handlers run.
-    for (CanvasScaler* s : scene_->FindObjectsOfType<CanvasScaler>()) s->Apply(Screen::width(), Screen::height());
+    for (CanvasScaler* s : scene_->FindObjectsOfType<CanvasScaler>()) s->ApplyToTarget();
     for (Canvas* c : scene_->FindObjectsOfType<Canvas>()) c->FitToScreen(Screen::width(), Screen::height());
     events_->Process();
     Resources::Update();

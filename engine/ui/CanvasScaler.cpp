@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 
 namespace easel {
@@ -47,13 +48,23 @@ void CanvasScaler::Apply(int screenWidth, int screenHeight) {
     canvas->FitToScreen(screenWidth, screenHeight);
 }
 
+void CanvasScaler::ApplyToTarget() {
+    const Canvas* canvas = GetComponent<Canvas>();
+    if (canvas && !canvas->drawsAsOverlay() && canvas->renderMode == Canvas::RenderMode::ScreenSpaceCamera) {
+        const Camera& camera = *canvas->worldCamera;
+        Apply(camera.pixelWidth(), camera.pixelHeight());
+        return;
+    }
+    Apply(Screen::width(), Screen::height());
+}
+
 // A canvas added after the scaler is picked up at the next Update; no warning for that window.
 void CanvasScaler::OnEnable() {
-    if (GetComponent<Canvas>()) Apply(Screen::width(), Screen::height());
+    if (GetComponent<Canvas>()) ApplyToTarget();
 }
 
 void CanvasScaler::Update() {
-    Apply(Screen::width(), Screen::height());
+    ApplyToTarget();
 }
 
 }  // namespace easel

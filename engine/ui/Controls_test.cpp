@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -303,6 +305,19 @@ TEST_F(ControlsTest, CanvasScalerBlendsWidthAndHeightLogarithmically) {
     scaler->setReferenceResolution({0, 1});
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_EQ(scaler->referenceResolution(), glm::vec2(1080, 1920));
+}
+
+TEST_F(ControlsTest, CanvasScalerFollowsTheCameraTargetOfACameraCanvas) {
+    auto* scaler = rig.canvasObject->AddComponent<CanvasScaler>();
+    Camera* camera = rig.scene.CreateObject("Camera")->AddComponent<Camera>();
+    camera->setTargetTexture(std::make_shared<RenderTexture>(540, 960, "Half"));
+    rig.canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    rig.canvas->worldCamera = camera;
+    scaler->ApplyToTarget();
+    EXPECT_FLOAT_EQ(rig.canvas->scaleFactor(), 0.5f) << "laid out for the camera's 540x960 texture";
+    rig.canvas->worldCamera = nullptr;  // no camera: an overlay on the 1080x1920 screen
+    scaler->ApplyToTarget();
+    EXPECT_FLOAT_EQ(rig.canvas->scaleFactor(), 1.f);
 }
 
 TEST_F(ControlsTest, ScaledCanvasHitsAtTheScaledScreenPlace) {
