@@ -2,8 +2,6 @@
 
 #include "game/ui/Util.h"
 
-namespace Corvane {
-
 using Varnek::HyperCasual::Util;
 
 void TweenUtils::Kill(easel::Tween& tween) {
@@ -30,5 +28,3 @@ easel::Color TweenUtils::GetEmmisionColor(const easel::Material& material) {
 void TweenUtils::SetEmmisionColor(easel::Material& material, easel::Color color) {
     Util::SetEmmisionColor(material, color);
 }
-
-}  // namespace Corvane

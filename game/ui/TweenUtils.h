@@ -10,8 +10,7 @@ namespace easel {
 class Material;
 }
 
-namespace Corvane {
-
+// Outside any namespace, as the code that uses it expects.
 class TweenUtils {
 public:
     static void Kill(easel::Tween& tween);
@@ -21,5 +20,3 @@ public:
     static easel::Color GetEmmisionColor(const easel::Material& material);
     static void SetEmmisionColor(easel::Material& material, easel::Color color);
 };
-
-}  // namespace Corvane
