@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Canvas.h"
+#include "game/ads/RecordingCallbacks.h"
 
 namespace Varnek {
 namespace {
@@ -23,14 +24,7 @@ using LoadState = MaxSdkWrapperDummy::LoadState;
 
 class MaxSdkWrapperDummyTest : public ::testing::Test {
 protected:
-    MaxSdkWrapperBase::Callbacks Recording() {
-        auto record = [this](const char* name) { return [this, name] { fired.push_back(name); }; };
-        return {record("OnInterstitialLoadFailed"), record("OnInterstitialFailedToDisplay"),
-                record("OnInterstitialDisplayed"),  record("OnInterstitialHidden"),
-                record("OnRewardedLoadFailed"),     record("OnRewardedFailedToDisplay"),
-                record("OnRewardedDisplayed"),      record("OnRewardedReceivedReward"),
-                record("OnRewardedHidden")};
-    }
+    MaxSdkWrapperBase::Callbacks Recording() { return RecordingCallbacks(fired); }
     // A started dummy whose SDK is ready.
     std::unique_ptr<MaxSdkWrapperDummy> MakeReady() {
         auto dummy = std::make_unique<MaxSdkWrapperDummy>(Recording(), nullptr, true);

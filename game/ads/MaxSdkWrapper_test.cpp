@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/testing/TestApp.h"
+#include "game/ads/RecordingCallbacks.h"
 #include "services/ads/FakeAdMediationSdk.h"
 
 namespace Varnek {
@@ -20,15 +21,7 @@ constexpr const char* kKey = "sdk-key-that-must-stay-secret";
 
 class MaxSdkWrapperTest : public ::testing::Test {
 protected:
-    // Callbacks that record their names in order.
-    MaxSdkWrapperBase::Callbacks Recording() {
-        auto record = [this](const char* name) { return [this, name] { fired.push_back(name); }; };
-        return {record("OnInterstitialLoadFailed"), record("OnInterstitialFailedToDisplay"),
-                record("OnInterstitialDisplayed"),  record("OnInterstitialHidden"),
-                record("OnRewardedLoadFailed"),     record("OnRewardedFailedToDisplay"),
-                record("OnRewardedDisplayed"),      record("OnRewardedReceivedReward"),
-                record("OnRewardedHidden")};
-    }
+    MaxSdkWrapperBase::Callbacks Recording() { return RecordingCallbacks(fired); }
     std::unique_ptr<MaxSdkWrapper> Make(const std::string& key = kKey, const std::string& banner = "banner") {
         return std::make_unique<MaxSdkWrapper>(Recording(), key, "inter", "reward", banner, sdk);
     }
