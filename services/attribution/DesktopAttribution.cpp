@@ -1,7 +1,5 @@
 #include "services/attribution/DesktopAttribution.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Clock.h"
@@ -9,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
 
 namespace easel {
 
@@ -35,9 +34,8 @@ void DesktopAttribution::Append(const char* call, bool withKeyFlag, bool hasKey)
         Debug::LogError("DesktopAttribution: " + error->message);
         return;
     }
-    std::ofstream out(DataFolder::PathOf(kFileName), std::ios::app | std::ios::binary);
-    out << line.dump() << '\n';
-    if (!out) Debug::LogError("DesktopAttribution: could not append to attribution.jsonl");
+    if (auto error = Files::Append(DataFolder::PathOf(kFileName), line.dump() + '\n'))
+        Debug::LogError("DesktopAttribution: " + error->message);
 }
 
 }  // namespace easel
