@@ -1,13 +1,13 @@
 #include "engine/render/ShaderRegistry.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/resources/ResourcePath.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/Files.h"
 
 namespace easel {
 namespace {
@@ -27,11 +27,9 @@ void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
 
 std::optional<std::string> ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return text;
+    Result<std::string> text = Files::ReadAll(file);
+    if (!text) return std::nullopt;
+    return std::move(text).value();
 }
 
 }  // namespace

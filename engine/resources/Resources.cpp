@@ -1,9 +1,7 @@
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -18,6 +16,7 @@
 #include "engine/resources/NaturalOrder.h"
 #include "engine/resources/ResourcePath.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/storage/Files.h"
 
 #ifndef EASEL_ASSETS_DIR
 #define EASEL_ASSETS_DIR "assets"
@@ -102,19 +101,12 @@ std::string NormalizeExtension(std::string_view extension) {
     return out;
 }
 
-// A file's bytes: NotFound when no regular file is there, Io when it is there but cannot be read.
+// A file's bytes: NotFound when no file is there, Io when it is there but cannot be read. A folder with a
+// resource's name is not that resource (so the next root is tried).
 Result<std::string> ReadFile(const fs::path& file) {
     std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    // A folder with a resource's name is not that resource.
-    if (status.type() == fs::file_type::not_found || fs::is_directory(status))
-        return Error::NotFound(file.string());
-    if (ec) return Error::Io(fmt::format("{}: {}", file.string(), ec.message()));
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Error::Io(fmt::format("{}: cannot open", file.string()));
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return Error::Io(fmt::format("{}: read failed", file.string()));
-    return bytes;
+    if (fs::is_directory(file, ec)) return Error::NotFound(file.string());
+    return Files::ReadAll(file);
 }
 
 // The bytes of `relative` from the first root that has it.
