@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 PLAY_ARGS ?=
 
-.PHONY: deps play test test-asan test-asan-clang bench fuzz ad-screenshots format clean
+.PHONY: deps play test test-asan test-asan-clang bench fuzz ad-screenshots level-screenshots check-levels format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -47,6 +47,18 @@ ad-screenshots: deps
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS) --target house_ad_screenshots
 	./build/dev/app/house_ad_screenshots docs
+
+# Redraws docs/level-at-rest.png, docs/level-examples.png and docs/garments-3-layers.png (headless, EGL).
+level-screenshots: deps
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS) --target level_screenshots
+	./build/dev/app/level_screenshots docs
+
+# Proves every shipped level record fair and solvable (tools/level_checker; also part of `make test`).
+check-levels: deps
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS) --target level_checker
+	./build/dev/tools/level_checker
 
 format:
 	find engine app bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

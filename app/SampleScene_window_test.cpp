@@ -24,7 +24,8 @@ namespace {
 constexpr int kWidth = 540, kHeight = 960;
 
 bool Near(const Color& a, const Color& b, float tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 // How many of the 5 × 5 points around `p` (4 px apart) match: confetti may pass over a few.
@@ -42,7 +43,8 @@ class SampleSceneWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-        dir_ = std::filesystem::temp_directory_path() / fmt::format("pellimor-window-{}", ::testing::UnitTest::GetInstance()->random_seed());
+        dir_ = std::filesystem::temp_directory_path() /
+               fmt::format("pellimor-window-{}", ::testing::UnitTest::GetInstance()->random_seed());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {
@@ -55,13 +57,15 @@ protected:
 TEST_F(SampleSceneWindowTest, ScreenshotShowsPaintTapeBackgroundAndText) {
     const auto png = dir_ / "sample.png";
     const std::string command = fmt::format(
-        "'{}' --window {}x{} --seconds 1.2 --screenshot-at 1.0 --screenshot '{}' --data-dir '{}' --seed 7 "
+        "PELLIMOR_SCENE=sample '{}' --window {}x{} --seconds 1.2 --screenshot-at 1.0 --screenshot '{}' "
+        "--data-dir '{}' --seed 7 "
         "--lang ja_JP > '{}' 2>&1",
         PELLIMOR_EXE, kWidth, kHeight, png.string(), (dir_ / "data").string(), (dir_ / "log.txt").string());
     ASSERT_EQ(std::system(command.c_str()), 0) << Files::ReadAll(dir_ / "log.txt").value_or("");
     const auto log = Files::ReadAll(dir_ / "log.txt");
     ASSERT_TRUE(log.ok());
-    EXPECT_NE(log.value().find("SDL window"), std::string::npos) << "did not draw in a window:\n" << log.value();
+    EXPECT_NE(log.value().find("SDL window"), std::string::npos) << "did not draw in a window:\n"
+                                                                 << log.value();
     EXPECT_EQ(log.value().find("[error]"), std::string::npos) << log.value();
 
     const auto bytes = Files::ReadAll(png);

@@ -1,25 +1,28 @@
 // The pellimor executable: reads the command line, then runs the frame loop.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <variant>
 
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
 #include "app/SampleScene.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/render/SceneRenderer.h"
-#include "game/GameStartup.h"
-#include "services/ads/HouseAdNetwork.h"
-#include "services/remoteconfig/DesktopRemoteConfig.h"
-#include "engine/audio/Audio.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/SceneRenderer.h"
+#include "game/GameStartup.h"
+#include "game/scene/MainScene.h"
+#include "services/ads/HouseAdNetwork.h"
+#include "services/remoteconfig/DesktopRemoteConfig.h"
 
 namespace {
 
@@ -30,8 +33,9 @@ easel::AppSettings SettingsFrom(const easel::CommandLineOptions& o) {
     s.locale = o.lang;
     s.region = o.region;
     s.offline = o.offline;
-    if (o.now) s.now = easel::DateTime::FromCivil(o.now->year, o.now->month, o.now->day, o.now->hour, o.now->minute,
-                                                  o.now->second);
+    if (o.now)
+        s.now = easel::DateTime::FromCivil(o.now->year, o.now->month, o.now->day, o.now->hour, o.now->minute,
+                                           o.now->second);
     s.seed = o.seed;
     if (o.window) {
         s.width = o.window->width;
@@ -43,7 +47,8 @@ easel::AppSettings SettingsFrom(const easel::CommandLineOptions& o) {
 // Options whose features arrive with later parts of the game: accepted now, reported once.
 void ReportPendingOptions(const easel::CommandLineOptions& o) {
     auto pending = [](bool given, const char* name) {
-        if (given) easel::Debug::LogWarning(fmt::format("{} is not available in this build yet; ignored", name));
+        if (given)
+            easel::Debug::LogWarning(fmt::format("{} is not available in this build yet; ignored", name));
     };
     pending(o.notificationIntent.has_value(), "--notification-intent");
     pending(o.autoplay.has_value() || o.botChoice.has_value(), "--autoplay/--bot-choice");
@@ -149,12 +154,19 @@ int main(int argc, char** argv) {
 
     // Remote configuration comes from --remote-config FILE; without it (or offline) fetches fail.
     if (options.remoteConfig)
-        easel::RemoteConfigService::SetCurrent(std::make_shared<easel::DesktopRemoteConfig>(*options.remoteConfig));
+        easel::RemoteConfigService::SetCurrent(
+            std::make_shared<easel::DesktopRemoteConfig>(*options.remoteConfig));
     // The game's templates and start-up hooks: texts, the service container (save data, sound manager).
     Corvane::RegisterGame();
     easel::App app(SettingsFrom(options), std::move(platform));
     InstallHouseAds(options);
-    app.Start(easel::BuildSampleScene);
+    // The game's scene; PELLIMOR_SCENE=sample runs the engine's sample scene instead (a window test's
+    // fixture).
+    const char* scene = std::getenv("PELLIMOR_SCENE");
+    if (scene && std::string_view(scene) == "sample")
+        app.Start(easel::BuildSampleScene);
+    else
+        app.Start(Corvane::MainScene::Build);
     bool ok = true;
     for (std::int64_t i = 0; frames < 0 || i < frames; ++i) {
         screenshot.BeforeFrame(frames >= 0 && i == frames - 1);
@@ -163,7 +175,7 @@ int main(int argc, char** argv) {
         if (!more) break;
     }
     if (headless)
-        easel::Debug::Log(fmt::format("headless run: {} frames, {:.3f} s game time", app.framesRun(),
-                                      easel::Time::time()));
+        easel::Debug::Log(
+            fmt::format("headless run: {} frames, {:.3f} s game time", app.framesRun(), easel::Time::time()));
     return ok ? 0 : 1;
 }

@@ -56,6 +56,7 @@ struct State {
     std::optional<int> primaryFinger;
     bool multiTouch = false;
     bool gameBlocked = false;
+    glm::vec2 axisScale{1.f};  // "Mouse X", "Mouse Y"
 
     // This frame.
     glm::vec2 gamePosition{0.f}, gameDelta{0.f};
@@ -301,15 +302,42 @@ void Input::setMultiTouchEnabled(bool enabled) {
     g.multiTouch = enabled;
 }
 
-float Input::GetAxis(std::string_view axisName) {
-    const float scale = g.gameBlocked ? 0.f : kAxisScreenFraction / static_cast<float>(Screen::height());
-    if (axisName == "Mouse X") return g.gameDelta.x * scale;
-    if (axisName == "Mouse Y") return g.gameDelta.y * scale;
+namespace {
+
+// The index of a pointer axis (0 "Mouse X", 1 "Mouse Y"), or -1 after logging an unknown name once.
+int AxisIndex(std::string_view axisName) {
+    if (axisName == "Mouse X") return 0;
+    if (axisName == "Mouse Y") return 1;
     if (g.loggedAxes.find(axisName) == g.loggedAxes.end()) {
         g.loggedAxes.emplace(axisName);
         Debug::LogErrorf("Input.GetAxis: input axis '{}' is not set up", axisName);
     }
-    return 0.f;
+    return -1;
+}
+
+}  // namespace
+
+float Input::GetAxis(std::string_view axisName) {
+    const int axis = AxisIndex(axisName);
+    if (axis < 0) return 0.f;
+    const float scale = g.gameBlocked ? 0.f : kAxisScreenFraction / static_cast<float>(Screen::height());
+    return g.gameDelta[axis] * scale * g.axisScale[axis];
+}
+
+void Input::SetAxisScale(std::string_view axisName, float scale) {
+    const int axis = AxisIndex(axisName);
+    if (axis < 0) return;
+    if (!std::isfinite(scale)) {
+        Debug::LogErrorf("Input.SetAxisScale: scale {} for '{}' is not finite; kept {}", scale, axisName,
+                         g.axisScale[axis]);
+        return;
+    }
+    g.axisScale[axis] = scale;
+}
+
+float Input::GetAxisScale(std::string_view axisName) {
+    const int axis = AxisIndex(axisName);
+    return axis < 0 ? 0.f : g.axisScale[axis];
 }
 
 // The pointer axes are not smoothed, so raw and smoothed read the same.

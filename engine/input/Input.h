@@ -84,9 +84,14 @@ public:
     static bool multiTouchEnabled();
     static void setMultiTouchEnabled(bool enabled);
 
-    // "Mouse X", "Mouse Y" (see kAxisScreenFraction). Unknown names are logged once and read 0.
+    // "Mouse X", "Mouse Y" (see kAxisScreenFraction), times the axis's scale. Unknown names are logged once
+    // and read 0.
     static float GetAxis(std::string_view axisName);
     static float GetAxisRaw(std::string_view axisName);
+    // A factor on an axis (1 until set; Reset returns it to 1): the game sets it from how far a swipe should
+    // carry what it moves. A scale that is not finite, and an unknown axis, are logged and leave it as it is.
+    static void SetAxisScale(std::string_view axisName, float scale);
+    static float GetAxisScale(std::string_view axisName);
 
     // While blocked, the game side reads as described at the top; see there.
     static void SetGameInputBlocked(bool blocked);

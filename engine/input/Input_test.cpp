@@ -117,6 +117,24 @@ TEST_F(InputTest, MouseAxesArePositiveUpAndAThirdOfTheScreenHeightSumsToOne) {
     EXPECT_NEAR(Input::GetAxis("Mouse Y"), 1.f, 1e-5f);
 }
 
+TEST_F(InputTest, AnAxisScaleMultipliesItsAxisOnlyAndResetReturnsItToOne) {
+    LogCapture log;
+    Input::SetAxisScale("Mouse Y", 24.f);
+    Input::SetAxisScale("Mouse Y", std::nanf(""));  // refused, logged
+    Input::SetAxisScale("Wheel", 2.f);              // unknown axis, logged
+    EXPECT_EQ(Input::GetAxisScale("Mouse Y"), 24.f);
+    EXPECT_EQ(Input::GetAxisScale("Mouse X"), 1.f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    Input::PointerDown({500, 200});
+    Input::BeginFrame();
+    Input::PointerMove({564, 264});  // a tenth of a third of the screen on both axes
+    Input::BeginFrame();
+    EXPECT_NEAR(Input::GetAxis("Mouse Y"), 2.4f, 1e-5f);
+    EXPECT_NEAR(Input::GetAxis("Mouse X"), 0.1f, 1e-6f);
+    Input::Reset();
+    EXPECT_EQ(Input::GetAxisScale("Mouse Y"), 1.f);
+}
+
 TEST_F(InputTest, HoverMotionMovesTheAxesToo) {
     Input::PointerMove({0, 0});
     Input::BeginFrame();

@@ -55,12 +55,12 @@ TEST(DrawListTest, OpaqueFrontToBackThenTransparentBySortingOrderAndBackToFront)
         item.sortingOrder = order;
         list.Add(item);
     };
-    add(transparent, 1.f, 0);   // 0
-    add(opaque, 5.f, 0);        // 1
-    add(transparent, 3.f, 0);   // 2
-    add(transparent, 9.f, 1);   // 3: later by sorting order despite being farthest
-    add(opaque, 2.f, 0);        // 4
-    add(transparent, 3.f, 0);   // 5: same distance as 2, added later
+    add(transparent, 1.f, 0);  // 0
+    add(opaque, 5.f, 0);       // 1
+    add(transparent, 3.f, 0);  // 2
+    add(transparent, 9.f, 1);  // 3: later by sorting order despite being farthest
+    add(opaque, 2.f, 0);       // 4
+    add(transparent, 3.f, 0);  // 5: same distance as 2, added later
     list.Sort();
     std::vector<std::uint32_t> order;
     for (const DrawItem& d : list.items()) order.push_back(d.sequence);
@@ -111,6 +111,49 @@ TEST(DrawListTest, CamerasListOnlyVisibleRenderersOnTheirLayers) {
     EXPECT_TRUE(renderer.RemoveDrawSource(id));
     EXPECT_FALSE(renderer.RemoveDrawSource(id));
     EXPECT_EQ(extra, 1);
+}
+
+TEST(DrawListTest, MeshesThatCannotReachTheViewAreNotListed) {
+    Scene scene;
+    SceneObject* cam = scene.CreateObject("Camera");
+    cam->transform().setPosition({0, 0, -10});
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->setOrthographic(true);
+    camera->setOrthographicSize(5.f);
+    camera->setFarClipPlane(100.f);
+    const auto material = std::make_shared<Material>("Unlit/Color");
+    struct Case {
+        const char* name;
+        glm::vec3 position, scale;
+        bool listed;
+    };
+    // The view is 10 tall, centred on the origin, and wider than 1 at any screen shape; the quads are 1 × 1.
+    const Case cases[] = {
+        {"centre", {0, 0, 0}, {1, 1, 1}, true},
+        {"half over the top edge", {0, 5.4f, 0}, {1, 1, 1}, true},
+        {"wholly above", {0, 5.6f, 0}, {1, 1, 1}, false},
+        {"wholly below", {0, -7.f, 0}, {1, 1, 1}, false},
+        {"wholly left", {-9.5f, 0, 0}, {1, 1, 1}, false},
+        {"behind the camera", {0, 0, -20.f}, {1, 1, 1}, false},
+        {"past the far plane", {0, 0, 95.f}, {1, 1, 1}, false},
+        {"scaled to nothing", {0, 0, 0}, {0, 0, 0}, false},
+        {"flat along its own normal", {0, 0, 0}, {1, 1, 0}, true},
+        {"large, around the view", {0, 0, 0}, {40, 40, 1}, true},
+    };
+    SceneRenderer renderer(std::make_unique<GraphicsDevice>([] { return std::unique_ptr<GLContext>(); }));
+    DrawList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* o = scene.CreateObject(c.name);
+        o->transform().setPosition(c.position);
+        o->transform().setLocalScale(c.scale);
+        o->AddComponent<MeshFilter>()->setMesh(MeshFactory::Quad());
+        o->AddComponent<MeshRenderer>()->setSharedMaterial(material);
+        renderer.BuildDrawList(*camera, list);
+        EXPECT_EQ(list.size(), c.listed ? 1u : 0u);
+        Destroy(o);
+        scene.FlushDestroyed();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -11,7 +12,9 @@
 
 namespace easel {
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return materials_.empty() ? nullptr : materials_[0];
+}
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
     if (materials_.empty()) {
@@ -30,7 +33,8 @@ void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> materia
 
 void Renderer::Instantiate(std::size_t index) {
     if (instanced_[index]) return;
-    materials_[index] = materials_[index] ? std::make_shared<Material>(*materials_[index]) : std::make_shared<Material>();
+    materials_[index] =
+        materials_[index] ? std::make_shared<Material>(*materials_[index]) : std::make_shared<Material>();
     instanced_[index] = true;
 }
 
@@ -45,14 +49,40 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     return materials_;
 }
 
-// --- what renderers draw ------------------------------------------------------------------------------------
+// --- what renderers draw
+// ------------------------------------------------------------------------------------
 
 void Renderer::AddDraws(const Camera& /*camera*/, DrawList& /*list*/) {}
+
+namespace {
+
+// Whether a mesh drawn with `model` can shade no pixel of the list's view: scaled to a point, or its bounds
+// wholly outside one side of the view volume (off screen, as rollers and masks at rest below the screen).
+// Such draws would cost a draw call each and draw nothing.
+bool DrawsNothing(const Mesh& mesh, const glm::mat4& model, const DrawList& list) {
+    if (glm::mat3(model) == glm::mat3(0.f)) return true;
+    const glm::mat4 clip = list.projection() * list.worldToCamera() * model;
+    const Bounds& b = mesh.bounds();
+    std::array<int, 6> outside{};  // corners beyond x < -w, x > w, y < -w, y > w, z < -w, z > w
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner =
+            b.center + b.extents * glm::vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+        const glm::vec4 p = clip * glm::vec4(corner, 1.f);
+        for (int axis = 0; axis < 3; ++axis) {
+            outside[static_cast<std::size_t>(2 * axis)] += p[axis] < -p.w;
+            outside[static_cast<std::size_t>(2 * axis + 1)] += p[axis] > p.w;
+        }
+    }
+    return std::find(outside.begin(), outside.end(), 8) != outside.end();
+}
+
+}  // namespace
 
 void MeshRenderer::AddDraws(const Camera& /*camera*/, DrawList& list) {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     if (!filter || !filter->mesh()) return;
     const glm::mat4 model = transform().localToWorldMatrix();
+    if (DrawsNothing(*filter->mesh(), model, list)) return;
     const auto& materials = sharedMaterials();
     const std::size_t count = std::max<std::size_t>(materials.size(), 1);
     for (std::size_t i = 0; i < count; ++i) {
@@ -82,7 +112,8 @@ void SpriteRenderer::AddDraws(const Camera& /*camera*/, DrawList& list) {
     DrawItem item;
     item.mesh = quad;
     item.material = sharedMaterial() ? sharedMaterials()[0].get() : &defaultMaterial;
-    item.objectToWorld = glm::scale(transform().localToWorldMatrix(), glm::vec3(rect.z / ppu, rect.w / ppu, 1.f));
+    item.objectToWorld =
+        glm::scale(transform().localToWorldMatrix(), glm::vec3(rect.z / ppu, rect.w / ppu, 1.f));
     item.tint = color_.vec4();
     item.uvRect = uv;
     item.mainTexture = texture;

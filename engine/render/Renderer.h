@@ -43,7 +43,9 @@ private:
     int sortingOrder_ = 0;
 };
 
-// Draws the mesh of the MeshFilter on its object: submesh i with material i.
+// Draws the mesh of the MeshFilter on its object: submesh i with material i. Nothing is listed for a camera
+// when the mesh cannot reach its view: its bounds wholly off one side of the view volume, or its object
+// scaled to nothing.
 class MeshRenderer : public Renderer {
 public:
     void AddDraws(const Camera& camera, DrawList& list) override;

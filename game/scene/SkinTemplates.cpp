@@ -1,12 +1,15 @@
 #include "game/scene/SkinTemplates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <span>
 
 #include <fmt/format.h>
 #include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
@@ -22,134 +25,144 @@ namespace {
 
 using easel::Color;
 using glm::vec2;
+using Polygon = std::vector<vec2>;
 
-// Garments face -z (towards the camera), about two units tall, centred on the origin. The body is the
-// root's renderer: the level builder colours its first material with the level's item colour. Trims are
-// children drawn over the front in translucent shades, so they follow whatever colour the body has.
-// tools/make_skin_icons.py draws the icons from the same outlines: keep both in step.
+// Garments face -z (towards the camera), about two units tall, in the units of the play area (see the
+// table). The body is the root's renderer: the level builder colours its first material with the level's
+// item colour. Over it lie three more draws: an ink outline just behind the body's face, a light shadow
+// behind the body, and every trim in one translucent mesh whose vertex colours are the tones, so the trims
+// shade whatever colour the body has.
+
+constexpr const char* kTable =
+#include "game/scene/GarmentTable.inc"
+    ;
 
 constexpr float kBodyDepth = 0.12f;
-constexpr float kTrimDepth = 0.01f;
-constexpr float kTrimZ = -(kBodyDepth + kTrimDepth) * 0.5f - 0.002f;  // just in front of the body's face
-
-enum class Shape { Box, Disc, Polygon };
-enum class Tone { Light, Dark, White, Wood };
-
-Color ToneColor(Tone tone) {
-    switch (tone) {
-        case Tone::Light:
-            return {1.f, 1.f, 1.f, 0.35f};
-        case Tone::Dark:
-            return {0.f, 0.f, 0.f, 0.22f};
-        case Tone::White:
-            return {0.98f, 0.98f, 0.96f, 1.f};
-        case Tone::Wood:
-            return {0.78f, 0.62f, 0.45f, 1.f};
-    }
-    return Color::white();
-}
-
-struct Trim {
-    Shape shape;
-    Tone tone;
-    vec2 center{0.f};
-    vec2 size{0.f};                 // box: width, height; disc: radius in x
-    float angle = 0;                // degrees about z
-    bool mirrored = false;          // also drawn mirrored across x = 0
-    std::vector<vec2> points = {};  // polygon, around `center`
-};
+constexpr float kFront = -kBodyDepth * 0.5f;  // the body's face
+constexpr float kRimZ = kFront + 0.005f;      // just behind the face: only the rim outside shows
+constexpr float kTrimZ = kFront - 0.007f;     // just in front of the face
+constexpr float kShadowZ = -kFront + 0.02f;   // behind the body
+constexpr int kDiscSides = 20;
 
 struct Garment {
-    const char* name;
-    // Right half of the outline, from the top of the centre line clockwise to its bottom; the left half
-    // is its mirror image.
-    std::vector<vec2> halfOutline;
+    std::string name;
+    Polygon halfOutline;
     Color previewColor;
-    std::vector<Trim> trims;
+    std::vector<std::pair<Polygon, Color>> trims;  // in drawing order
 };
 
-// clang-format off
-const std::vector<Garment>& Garments() {
-    static const std::vector<Garment> garments = {
-        {"Tshirt",
-         {{0, 0.84f}, {0.14f, 0.86f}, {0.24f, 0.92f}, {0.30f, 1.00f}, {0.74f, 0.93f}, {1.16f, 0.55f},
-          {0.92f, 0.24f}, {0.66f, 0.40f}, {0.66f, -1.00f}, {0, -1.00f}},
-         {0.56f, 0.79f, 0.95f},
-         {}},
-        {"Hoodie",
-         {{0, 1.36f}, {0.15f, 1.345f}, {0.28f, 1.29f}, {0.37f, 1.19f}, {0.41f, 1.07f}, {0.42f, 0.95f},
-          {0.80f, 0.86f}, {1.12f, 0.30f}, {1.28f, -0.72f}, {1.00f, -0.80f}, {0.86f, -0.10f}, {0.70f, 0.36f},
-          {0.72f, -1.00f}, {0, -1.00f}},
-         {0.97f, 0.71f, 0.55f},
-         {{Shape::Polygon, Tone::Dark, {0, 1.02f}, {}, 0, false,
-           {{0, 0.26f}, {0.18f, 0.20f}, {0.24f, 0.02f}, {0.16f, -0.18f}, {0, -0.26f}, {-0.16f, -0.18f},
-            {-0.24f, 0.02f}, {-0.18f, 0.20f}}},
-          {Shape::Box, Tone::White, {0.10f, 0.56f}, {0.035f, 0.34f}, 0, true},
-          {Shape::Polygon, Tone::Dark, {0, -0.56f}, {}, 0, false,
-           {{-0.42f, 0.24f}, {0.42f, 0.24f}, {0.56f, -0.24f}, {-0.56f, -0.24f}}},
-          {Shape::Box, Tone::Dark, {1.14f, -0.73f}, {0.30f, 0.10f}, 16, true}}},
-        {"TankTop",
-         {{0, 0.50f}, {0.16f, 0.56f}, {0.26f, 0.72f}, {0.30f, 1.00f}, {0.50f, 1.00f}, {0.54f, 0.72f},
-          {0.62f, 0.50f}, {0.74f, 0.38f}, {0.74f, -1.00f}, {0, -1.00f}},
-         {0.62f, 0.87f, 0.75f},
-         {{Shape::Box, Tone::Dark, {0, -0.94f}, {1.48f, 0.12f}, 0, false}}},
-        {"LongSleeve",
-         {{0, 0.84f}, {0.14f, 0.86f}, {0.24f, 0.92f}, {0.30f, 1.00f}, {0.74f, 0.93f}, {1.10f, 0.40f},
-          {1.32f, -0.70f}, {1.04f, -0.78f}, {0.86f, -0.05f}, {0.68f, 0.36f}, {0.68f, -1.00f}, {0, -1.00f}},
-         {0.76f, 0.69f, 0.91f},
-         {{Shape::Box, Tone::Dark, {1.18f, -0.71f}, {0.30f, 0.10f}, 16, true},
-          {Shape::Box, Tone::Dark, {0, -0.94f}, {1.36f, 0.12f}, 0, false}}},
-        {"Polo",
-         {{0, 0.84f}, {0.14f, 0.86f}, {0.24f, 0.92f}, {0.30f, 1.00f}, {0.72f, 0.93f}, {1.10f, 0.56f},
-          {0.88f, 0.26f}, {0.64f, 0.40f}, {0.64f, -1.00f}, {0, -1.00f}},
-         {0.96f, 0.86f, 0.51f},
-         {{Shape::Polygon, Tone::White, {0, 0}, {}, 0, true,
-           {{0.02f, 0.84f}, {0.16f, 0.88f}, {0.30f, 1.00f}, {0.24f, 0.66f}}},
-          {Shape::Box, Tone::Dark, {0, 0.66f}, {0.12f, 0.36f}, 0, false},
-          {Shape::Disc, Tone::White, {0, 0.74f}, {0.035f, 0}, 0, false},
-          {Shape::Disc, Tone::White, {0, 0.58f}, {0.035f, 0}, 0, false}}},
-        {"Dress",
-         {{0, 0.78f}, {0.16f, 0.82f}, {0.26f, 0.92f}, {0.28f, 1.02f}, {0.46f, 1.02f}, {0.50f, 0.78f},
-          {0.56f, 0.56f}, {0.48f, 0.22f}, {0.44f, 0.08f}, {0.70f, -0.50f}, {1.00f, -1.14f}, {0.50f, -1.22f},
-          {0, -1.24f}},
-         {0.96f, 0.65f, 0.75f},
-         {{Shape::Box, Tone::Dark, {0, 0.14f}, {0.90f, 0.10f}, 0, false},
-          {Shape::Disc, Tone::White, {0.22f, 0.14f}, {0.06f, 0}, 0, false}}},
-        {"Skirt",
-         {{0, 0.62f}, {0.62f, 0.62f}, {0.64f, 0.46f}, {0.86f, -0.30f}, {1.06f, -0.92f}, {0.54f, -1.00f},
-          {0, -1.02f}},
-         {0.95f, 0.61f, 0.56f},
-         {{Shape::Box, Tone::Dark, {0, 0.54f}, {1.26f, 0.16f}, 0, false},
-          {Shape::Disc, Tone::White, {0.40f, 0.54f}, {0.045f, 0}, 0, false},
-          {Shape::Box, Tone::Light, {0.34f, -0.22f}, {0.025f, 1.30f}, 10, true}}},
-        {"Shorts",
-         {{0, 0.70f}, {0.84f, 0.70f}, {0.90f, 0.10f}, {0.98f, -0.64f}, {0.14f, -0.70f}, {0, -0.12f}},
-         {0.50f, 0.81f, 0.80f},
-         {{Shape::Box, Tone::Dark, {0, 0.62f}, {1.68f, 0.16f}, 0, false},
-          {Shape::Box, Tone::Light, {0.56f, -0.62f}, {0.84f, 0.08f}, 4, true}}},
-        {"Apron",
-         {{0, 0.96f}, {0.40f, 0.96f}, {0.42f, 0.40f}, {0.48f, 0.24f}, {0.86f, 0.14f}, {0.84f, -0.92f},
-          {0.70f, -1.06f}, {0, -1.08f}},
-         {0.85f, 0.71f, 0.89f},
-         {{Shape::Box, Tone::White, {0.28f, 1.16f}, {0.06f, 0.46f}, 28, true},
-          {Shape::Box, Tone::Dark, {0, 0.14f}, {1.60f, 0.08f}, 0, false},
-          {Shape::Box, Tone::Light, {0, -0.36f}, {0.90f, 0.40f}, 0, false}}},
-        {"Jacket",
-         {{0, 0.55f}, {0.22f, 0.90f}, {0.30f, 1.00f}, {0.76f, 0.94f}, {1.12f, 0.40f}, {1.34f, -0.72f},
-          {1.06f, -0.80f}, {0.88f, -0.05f}, {0.70f, 0.36f}, {0.70f, -1.00f}, {0, -1.00f}},
-         {0.58f, 0.66f, 0.84f},
-         {{Shape::Polygon, Tone::Light, {0, 0}, {}, 0, true,
-           {{0.02f, 0.56f}, {0.24f, 0.92f}, {0.36f, 0.50f}}},
-          {Shape::Box, Tone::White, {0, -0.22f}, {0.05f, 1.54f}, 0, false},
-          {Shape::Box, Tone::Dark, {0.40f, -0.55f}, {0.34f, 0.06f}, 0, true},
-          {Shape::Box, Tone::Dark, {1.20f, -0.73f}, {0.30f, 0.10f}, 16, true}}},
-    };
-    return garments;
-}
-// clang-format on
+struct Table {
+    Color ink;
+    float outline = 0;
+    vec2 shadowOffset{0.f};
+    Color shadowColor;
+    std::vector<Garment> garments;
+};
 
-std::vector<vec2> FullOutline(std::span<const vec2> half) {
-    std::vector<vec2> outline(half.begin(), half.end());
+vec2 ReadVec2(const nlohmann::json& j) {
+    return {j.at(0).get<float>(), j.at(1).get<float>()};
+}
+Color ReadColor(const nlohmann::json& j) {
+    return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(),
+            j.size() > 3 ? j.at(3).get<float>() : 1.f};
+}
+Polygon ReadPoints(const nlohmann::json& j) {
+    Polygon points;
+    for (const auto& p : j) points.push_back(ReadVec2(p));
+    return points;
+}
+
+Polygon Circle(vec2 center, float radius, int sides) {
+    Polygon points;
+    for (int k = 0; k < sides; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(sides);
+        points.push_back(center + radius * vec2(std::cos(a), std::sin(a)));
+    }
+    return points;
+}
+
+// The polyline moved `distance` along its left normal (mitred at the joints).
+Polygon OffsetPolyline(const Polygon& line, float distance) {
+    Polygon out;
+    const std::size_t n = line.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto leftNormal = [&](std::size_t a, std::size_t b) {
+            const vec2 d = glm::normalize(line[b] - line[a]);
+            return vec2(-d.y, d.x);
+        };
+        vec2 normal = i == 0 ? leftNormal(0, 1) : i + 1 == n ? leftNormal(n - 2, n - 1) : vec2(0.f);
+        if (i > 0 && i + 1 < n) {
+            const vec2 a = leftNormal(i - 1, i), b = leftNormal(i, i + 1);
+            const vec2 mid = glm::normalize(a + b);
+            normal = mid / std::max(glm::dot(mid, a), 0.5f);
+        }
+        out.push_back(line[i] + normal * distance);
+    }
+    return out;
+}
+
+// A strip of `width` beside a polyline, `inset` away from it; side 1 is its left, -1 its right.
+Polygon Band(const Polygon& line, int side, float inset, float width) {
+    const float s = side < 0 ? -1.f : 1.f;
+    Polygon near = OffsetPolyline(line, s * inset), far = OffsetPolyline(line, s * (inset + width));
+    near.insert(near.end(), far.rbegin(), far.rend());
+    return near;
+}
+
+Polygon TrimShape(const nlohmann::json& t) {
+    const std::string shape = t.at("shape");
+    const vec2 center = t.contains("center") ? ReadVec2(t["center"]) : vec2(0.f);
+    const float angle = glm::radians(t.value("angle", 0.f));
+    Polygon local;
+    if (shape == "box") {
+        const vec2 h = ReadVec2(t.at("size")) * 0.5f;
+        local = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+    } else if (shape == "disc") {
+        local = Circle({0.f, 0.f}, t.at("radius").get<float>(), kDiscSides);
+    } else if (shape == "polygon") {
+        local = ReadPoints(t.at("points"));
+    } else if (shape == "band") {
+        return Band(ReadPoints(t.at("points")), t.value("side", 1), t.value("inset", 0.f),
+                    t.at("width").get<float>());
+    } else {
+        easel::Debug::LogError(fmt::format("garment table: unknown trim shape {}", shape));
+        return {};
+    }
+    const float c = std::cos(angle), s = std::sin(angle);
+    for (vec2& p : local) p = center + vec2(p.x * c - p.y * s, p.x * s + p.y * c);
+    return local;
+}
+
+const Table& Garments() {
+    static const Table table = [] {
+        Table t;
+        const auto j = nlohmann::json::parse(kTable);
+        t.ink = ReadColor(j.at("ink"));
+        t.outline = j.at("outline").get<float>();
+        t.shadowOffset = ReadVec2(j.at("shadow").at("offset"));
+        t.shadowColor = ReadColor(j.at("shadow").at("color"));
+        const auto& tones = j.at("tones");
+        for (const auto& g : j.at("garments")) {
+            Garment garment{g.at("name"), ReadPoints(g.at("half")), ReadColor(g.at("preview")), {}};
+            for (const auto& trim : g.at("trims")) {
+                const Color tone = ReadColor(tones.at(trim.at("tone").get<std::string>()));
+                Polygon shape = TrimShape(trim);
+                if (trim.value("mirrored", false)) {
+                    Polygon mirror = shape;
+                    for (vec2& p : mirror) p.x = -p.x;
+                    garment.trims.emplace_back(std::move(mirror), tone);
+                }
+                garment.trims.emplace_back(std::move(shape), tone);
+            }
+            t.garments.push_back(std::move(garment));
+        }
+        return t;
+    }();
+    return table;
+}
+
+Polygon FullOutline(std::span<const vec2> half) {
+    Polygon outline(half.begin(), half.end());
     // The mirror of the inner points, bottom to top (the two ends lie on the centre line).
     for (std::size_t i = half.size() - 2; i >= 1; --i) outline.push_back({-half[i].x, half[i].y});
     return outline;
@@ -161,89 +174,85 @@ float Top(std::span<const vec2> half) {
     return top;
 }
 
+// Flat polygons at depth z in one mesh, each in its own vertex colour, drawn in list order.
+std::shared_ptr<easel::Mesh> FlatMesh(const std::string& name,
+                                      const std::vector<std::pair<Polygon, Color>>& parts, float z) {
+    std::vector<glm::vec3> vertices;
+    std::vector<glm::vec4> colors;
+    std::vector<std::uint32_t> indices;
+    for (const auto& [polygon, color] : parts) {
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        for (const vec2& p : polygon) {
+            vertices.emplace_back(p.x, p.y, z);
+            colors.emplace_back(color.r, color.g, color.b, color.a);
+        }
+        for (const std::uint32_t i : easel::MeshFactory::Triangulate(polygon)) indices.push_back(base + i);
+    }
+    auto mesh = std::make_shared<easel::Mesh>(name);
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetColors(std::move(colors));
+    mesh->SetIndices(std::move(indices));
+    return mesh;
+}
+
+// The outline's stroke as quads along every edge and discs at every corner, with the body's own shape so
+// the rim is solid under the body.
+std::vector<std::pair<Polygon, Color>> RimParts(const Polygon& outline, float halfWidth, const Color& ink) {
+    std::vector<std::pair<Polygon, Color>> parts{{outline, ink}};
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        const vec2 d = glm::normalize(b - a), n = vec2(-d.y, d.x) * halfWidth;
+        parts.push_back({{a - n, b - n, b + n, a + n}, ink});
+        parts.push_back({Circle(a, halfWidth, 10), ink});
+    }
+    return parts;
+}
+
 easel::SceneObject* AddRenderer(easel::SceneObject* object, std::shared_ptr<easel::Mesh> mesh,
-                                const Color& color) {
+                                const Color& color, bool translucent) {
     object->AddComponent<easel::MeshFilter>()->setMesh(std::move(mesh));
     auto material = std::make_shared<easel::Material>("Unlit/Color", object->name());
     material->setColor(color);
-    // Translucent trims blend over the body (alpha pass); everything else is opaque.
-    if (color.a < 1.f) material->SetInt("_Surface", 1);
+    if (translucent) material->SetInt("_Surface", 1);
     object->AddComponent<easel::MeshRenderer>()->setSharedMaterial(std::move(material));
     return object;
 }
 
-struct TrimPart {
-    std::shared_ptr<easel::Mesh> mesh;
-    Color color;
-    glm::vec3 position;
-    glm::vec3 euler;  // degrees
-};
-
-// The meshes of one trim (two when mirrored), made once and shared by every instance.
-void MakeTrimParts(const Trim& trim, std::vector<TrimPart>& out) {
-    for (const float side : {1.f, -1.f}) {
-        if (side < 0 && !trim.mirrored) break;
-        TrimPart part{nullptr,
-                      ToneColor(trim.tone),
-                      {trim.center.x * side, trim.center.y, kTrimZ},
-                      {0, 0, trim.angle * side}};
-        switch (trim.shape) {
-            case Shape::Box:
-                part.mesh = easel::MeshFactory::Box({trim.size.x, trim.size.y, kTrimDepth});
-                break;
-            case Shape::Disc:
-                part.mesh = easel::MeshFactory::Cylinder(trim.size.x, kTrimDepth, 20);
-                part.euler.x = 90;  // the cylinder's axis (y) turned towards the camera
-                break;
-            case Shape::Polygon: {
-                std::vector<vec2> points = trim.points;
-                for (vec2& p : points) p.x *= side;
-                part.mesh = easel::MeshFactory::ExtrudedOutline(points, kTrimDepth);
-                break;
-            }
-        }
-        out.push_back(std::move(part));
-    }
-}
-
 struct Model {
     std::string name;
-    std::shared_ptr<easel::Mesh> body;
-    std::vector<TrimPart> trims;
+    std::shared_ptr<easel::Mesh> body, rim, trims, shadow;
     float top = 0;
 };
 
-void AddTrims(easel::SceneObject* root, const Model& model) {
-    int index = 0;
-    for (const TrimPart& part : model.trims) {
-        easel::SceneObject* trim = easel::CreateObject(fmt::format("Trim{}", index++), &root->transform());
-        trim->transform().setLocalPosition(part.position);
-        trim->transform().setLocalEulerAngles(part.euler);
-        AddRenderer(trim, part.mesh, part.color);
-    }
+void AddDetails(easel::SceneObject* root, const Model& model) {
+    AddRenderer(easel::CreateObject("Outline", &root->transform()), model.rim, Color::white(), false);
+    AddRenderer(easel::CreateObject("Shadow", &root->transform()), model.shadow, Color::white(), true);
+    if (model.trims)
+        AddRenderer(easel::CreateObject("Trims", &root->transform()), model.trims, Color::white(), true);
 }
 
 // The item's own colour until a level paints it.
 constexpr Color kItemColor{0.97f, 0.96f, 0.93f};
 
 easel::SceneObject* BuildItem(const Model& model) {
-    easel::SceneObject* root = AddRenderer(easel::CreateObject(model.name), model.body, kItemColor);
-    AddTrims(root, model);
+    easel::SceneObject* root = AddRenderer(easel::CreateObject(model.name), model.body, kItemColor, false);
+    AddDetails(root, model);
     return root;
 }
 
 // The preview hangs the garment, in its own colour, from a wooden hanger.
 easel::SceneObject* BuildPreview(const Model& model, const Color& color) {
-    easel::SceneObject* root = AddRenderer(easel::CreateObject(model.name), model.body, color);
-    AddTrims(root, model);
+    easel::SceneObject* root = AddRenderer(easel::CreateObject(model.name), model.body, color, false);
+    AddDetails(root, model);
     static const auto bar = easel::MeshFactory::Box({1.10f, 0.06f, 0.06f});
     static const auto hook = easel::MeshFactory::Cylinder(0.025f, 0.30f, 12);
+    const Color wood{0.78f, 0.62f, 0.45f, 1.f};
     easel::SceneObject* hanger = easel::CreateObject("Hanger", &root->transform());
     hanger->transform().setLocalPosition({0, model.top + 0.04f, 0});
-    AddRenderer(hanger, bar, ToneColor(Tone::Wood));
+    AddRenderer(hanger, bar, wood, false);
     easel::SceneObject* hookObject = easel::CreateObject("Hook", &hanger->transform());
     hookObject->transform().setLocalPosition({0, 0.17f, 0});
-    AddRenderer(hookObject, hook, ToneColor(Tone::Wood));
+    AddRenderer(hookObject, hook, wood, false);
     return root;
 }
 
@@ -251,20 +260,33 @@ easel::SceneObject* BuildPreview(const Model& model, const Color& color) {
 
 std::vector<std::string> SkinTemplates::Names() {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < Garments().size(); ++i)
-        names.push_back(fmt::format("{}_{}", i, Garments()[i].name));
+    const auto& garments = Garments().garments;
+    for (std::size_t i = 0; i < garments.size(); ++i)
+        names.push_back(fmt::format("{}_{}", i, garments[i].name));
     return names;
 }
 
+std::vector<glm::vec2> SkinTemplates::Outline(int id) {
+    const auto& garments = Garments().garments;
+    if (id < 0 || id >= static_cast<int>(garments.size())) return {};
+    return FullOutline(garments[static_cast<std::size_t>(id)].halfOutline);
+}
+
 void SkinTemplates::Register() {
+    const Table& table = Garments();
     const std::vector<std::string> names = Names();
-    for (std::size_t i = 0; i < Garments().size(); ++i) {
-        const Garment& garment = Garments()[i];
+    for (std::size_t i = 0; i < table.garments.size(); ++i) {
+        const Garment& garment = table.garments[i];
+        const Polygon outline = FullOutline(garment.halfOutline);
         auto model = std::make_shared<Model>();
         model->name = names[i];
-        model->body = easel::MeshFactory::ExtrudedOutline(FullOutline(garment.halfOutline), kBodyDepth);
+        model->body = easel::MeshFactory::ExtrudedOutline(outline, kBodyDepth);
+        model->rim = FlatMesh(names[i] + " outline", RimParts(outline, table.outline, table.ink), kRimZ);
+        Polygon shadow = outline;
+        for (vec2& p : shadow) p += table.shadowOffset;
+        model->shadow = FlatMesh(names[i] + " shadow", {{shadow, table.shadowColor}}, kShadowZ);
+        if (!garment.trims.empty()) model->trims = FlatMesh(names[i] + " trims", garment.trims, kTrimZ);
         model->top = Top(garment.halfOutline);
-        for (const Trim& trim : garment.trims) MakeTrimParts(trim, model->trims);
         easel::Templates::Register("Skins/" + names[i], [model] { return BuildItem(*model); });
         easel::Templates::Register("SkinPreview/" + names[i], [model, color = garment.previewColor] {
             return BuildPreview(*model, color);

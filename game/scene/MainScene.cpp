@@ -1,0 +1,275 @@
+#include "game/scene/MainScene.h"
+
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Templates.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "game/core/Manager.h"
+#include "game/framework/MainButton.h"
+#include "game/puzzle/BackGroundManager.h"
+#include "game/puzzle/EdgeFinishEffect.h"
+#include "game/puzzle/ExampleFactory.h"
+#include "game/puzzle/Frame.h"
+#include "game/puzzle/Level.h"
+#include "game/puzzle/LevelBuilder.h"
+#include "game/puzzle/LevelRecords.h"
+#include "game/puzzle/MaskRollerManager.h"
+#include "game/scene/CameraFit.h"
+#include "game/scene/EdgeEffectTemplate.h"
+#include "game/scene/HandTemplate.h"
+#include "game/scene/HudTemplate.h"
+#include "game/scene/PuzzleTemplates.h"
+#include "game/scene/SceneLayout.h"
+#include "game/scene/SkinTemplates.h"
+#include "game/ui/UIViewManager.h"
+
+namespace Corvane {
+namespace {
+
+using easel::Color;
+using easel::SceneObject;
+using L = SceneLayout;
+
+// The soft pastel backdrop, and the deeper look of a boss level ("LerpT" 1).
+constexpr Color kBackgroundNormal{0.97f, 0.90f, 0.93f, 1.f};
+constexpr Color kBackgroundBoss{0.42f, 0.36f, 0.62f, 1.f};
+constexpr Color kFrameColor{1.f, 1.f, 1.f, 0.85f};
+// Sharp in its corner and when the HUD enlarges it (to about 460 pixels of a 1080-wide screen).
+constexpr int kExampleTextureSize = 512;
+
+std::shared_ptr<easel::RenderTexture>& ExampleTextureSlot() {
+    static std::shared_ptr<easel::RenderTexture> texture;
+    return texture;
+}
+
+SceneObject* Node(const char* name, easel::Transform* parent, glm::vec3 position,
+                  glm::vec3 euler = glm::vec3(0.f)) {
+    SceneObject* o = easel::CreateObject(name, parent);
+    o->transform().setLocalPosition(position);
+    o->transform().setLocalEulerAngles(euler);
+    return o;
+}
+
+easel::MeshRenderer* AddMesh(SceneObject* o, std::shared_ptr<easel::Mesh> mesh,
+                             std::shared_ptr<easel::Material> m) {
+    o->AddComponent<easel::MeshFilter>()->setMesh(std::move(mesh));
+    auto* r = o->AddComponent<easel::MeshRenderer>();
+    r->setSharedMaterial(std::move(m));
+    return r;
+}
+
+std::shared_ptr<easel::Material> ColorMaterial(const Color& c) {
+    auto m = std::make_shared<easel::Material>("Unlit/Color");
+    m->setColor(c);
+    return m;
+}
+
+void BuildCamera() {
+    SceneObject* o = Node("Main Camera", nullptr, L::kCameraPosition, L::kFlatEuler);
+    o->setTag("MainCamera");
+    auto* camera = o->AddComponent<easel::Camera>();
+    camera->setOrthographic(true);
+    camera->setNearClipPlane(L::kNearPlane);
+    camera->setFarClipPlane(L::kFarPlane);
+    camera->setClearFlags(easel::CameraClearFlags::SolidColor);
+    camera->setBackgroundColor(kBackgroundNormal);
+    camera->setCullingMask(~(1 << L::kExampleLayer));
+    o->AddComponent<CameraFit>();
+}
+
+// Untextured, so the renderer turns it into the screen's clear; "LerpT" blends in the boss look.
+BackGroundManager* BuildBackground() {
+    SceneObject* o = Node("BackGround", nullptr, {0.f, L::kBackgroundY, 0.f}, L::kFlatEuler);
+    auto m = std::make_shared<easel::Material>("Background");
+    m->SetColor("_Color", kBackgroundNormal);
+    m->SetColor("_BossColor", kBackgroundBoss);
+    m->SetFloat("LerpT", 0.f);
+    auto* renderer = AddMesh(o, easel::MeshFactory::Quad(12.f, 16.f), m);
+    auto* manager = o->AddComponent<BackGroundManager>();
+    manager->_backGroundRenderer = renderer;
+    return manager;
+}
+
+Frame* BuildFrame() {
+    SceneObject* o = Node("Frame", nullptr, L::kFrameCenter, L::kFlatEuler);
+    auto m = std::make_shared<easel::Material>("Frame");
+    m->setColor(kFrameColor);
+    m->SetFloat("Alpha", Frame::kHiddenAlpha);
+    m->SetFloat("UVSpeed", 0.f);
+    m->SetFloat("_GridCount", 9.f);
+    m->SetFloat("_LineWidth", 0.045f);
+    m->SetFloat("_Fill", 0.32f);
+    auto* frame = o->AddComponent<Frame>();
+    frame->_frameRenderer = AddMesh(o, easel::MeshFactory::Quad(L::kFrameSize.x, L::kFrameSize.y), m);
+    return frame;
+}
+
+// The example picture: a background and four paint layers stacked 0.001 apart, seen by their own camera,
+// which renders first (into the texture the HUD shows). The factory hides them after that one rendering.
+ExampleFactory* BuildExample() {
+    SceneObject* factoryObject = Node("ExampleFactory", nullptr, L::kExampleCenter);
+    factoryObject->setLayer(L::kExampleLayer);
+    SceneObject* root = Node("ExampleRoot", &factoryObject->transform(), glm::vec3(0.f));
+    root->setLayer(L::kExampleLayer);
+    const float side = L::kTapeSize * L::kOnItemScale;
+
+    auto* factory = factoryObject->AddComponent<ExampleFactory>();
+    SceneObject* background = Node("Background", &root->transform(), glm::vec3(0.f), L::kFlatEuler);
+    background->setLayer(L::kExampleLayer);
+    factory->_backgroundRenderer = AddMesh(background, easel::MeshFactory::Quad(side + 0.2f, side + 0.2f),
+                                           ColorMaterial(Color::white()));
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* layer = Node(fmt::format("Layer{}", i + 1).c_str(), &root->transform(),
+                                  {0.f, 0.01f + 0.001f * static_cast<float>(i), 0.f}, L::kFlatEuler);
+        layer->setLayer(L::kExampleLayer);
+        factory->_exampleRenderers.push_back(
+            AddMesh(layer, easel::MeshFactory::Quad(side, side), PuzzleTemplates::PaintMaterial(false)));
+        layer->SetActive(false);
+    }
+    factory->_root = root;
+    root->SetActive(false);
+
+    SceneObject* cameraObject =
+        Node("ExampleCamera", &factoryObject->transform(), {0.f, 5.f, 0.f}, L::kFlatEuler);
+    auto* camera = cameraObject->AddComponent<easel::Camera>();
+    camera->setOrthographic(true);
+    camera->setOrthographicSize(side * 0.5f + 0.1f);
+    camera->setNearClipPlane(L::kNearPlane);
+    camera->setFarClipPlane(10.f);
+    camera->setDepth(-10.f);
+    camera->setCullingMask(1 << L::kExampleLayer);
+    // Depth only: the background quad covers the whole texture when the example is drawn, and the frames
+    // after it (the example hidden) leave the picture the HUD shows in place.
+    camera->setClearFlags(easel::CameraClearFlags::Depth);
+    camera->setBackgroundColor(kBackgroundNormal);
+    ExampleTextureSlot() =
+        std::make_shared<easel::RenderTexture>(kExampleTextureSize, kExampleTextureSize, "Example");
+    camera->setTargetTexture(ExampleTextureSlot());
+    return factory;
+}
+
+void BuildDragCollider() {
+    SceneObject* o = Node("DragPlane", nullptr, {0.f, L::kDragColliderY, 0.f});
+    o->AddComponent<easel::BoxCollider>()->setSize({12.f, 0.1f, 16.f});
+}
+
+void BuildMainButton(Quenfold::Kestrum::Manager* manager) {
+    SceneObject* canvasObject = easel::CreateUIObject("Canvas");
+    canvasObject->AddComponent<easel::Canvas>();
+    canvasObject->AddComponent<easel::CanvasScaler>()->setReferenceResolution({1080.f, 1920.f});
+    SceneObject* button = easel::CreateUIObject("MainButton", &canvasObject->transform());
+    easel::RectTransform* rect = button->rectTransform();
+    rect->setAnchorMin({0.f, 0.f});
+    rect->setAnchorMax({1.f, 1.f});
+    rect->setSizeDelta({0.f, 0.f});
+    rect->setAnchoredPosition({0.f, 0.f});
+    button->AddComponent<easel::Image>()->setColor(Color::clear());
+    button->AddComponent<Quenfold::Kestrum::MainButton>()->_manager = manager;
+}
+
+// The HUD over the play area, showing the example camera's picture. The game manager binds its buttons; the
+// reset button beside undo is this scene's own and goes to the manager's OnClickReset.
+void BuildHud(Manager* manager) {
+    const auto hudTemplate = easel::Templates::Find(std::string(HudTemplate::kPath));
+    SceneObject* hud = hudTemplate ? easel::Instantiate(*hudTemplate) : nullptr;
+    auto* view = hud ? hud->GetComponent<UI::UIViewManager>() : nullptr;
+    if (!view) {
+        easel::Debug::LogError("MainScene: no HUD template");
+        return;
+    }
+    if (view->_exampleImage) view->_exampleImage->setTexture(ExampleTextureSlot());
+    manager->_uiViewManager = view;
+    const easel::Ref<Manager> game = manager;
+    if (easel::Button* reset = HudTemplate::ResetButton(*hud))
+        reset->onClick.AddListener([game] {
+            if (game) game->OnClickReset();
+        });
+}
+
+// The hint hand above the play area and the edge effect over the print square, both at the scene root
+// (callers pass world positions).
+void BuildEffects(Manager* manager) {
+    if (const auto hand = easel::Templates::Find(std::string(HandTemplate::kPath)))
+        manager->_handManager = HandTemplate::Hand(easel::Instantiate(*hand));
+    if (const auto edge = easel::Templates::Find(std::string(EdgeEffectTemplate::kPath)))
+        manager->_edgeFinishEffect = EdgeEffectTemplate::Effect(easel::Instantiate(*edge));
+}
+
+}  // namespace
+
+void MainScene::Register() {
+    L::RegisterLayers();
+    SkinTemplates::Register();
+    PuzzleTemplates::Register();
+    HudTemplate::Register();
+    HandTemplate::Register();
+    EdgeEffectTemplate::Register();
+}
+
+std::shared_ptr<easel::RenderTexture> MainScene::ExampleTexture() {
+    return ExampleTextureSlot();
+}
+
+void MainScene::Build() {
+    Register();
+    // Light from above the play plane, a little from the top left of the screen.
+    easel::Graphics::renderer().SetLight({-0.35f, 1.f, 0.45f}, Color::white());
+
+    BuildCamera();
+    BackGroundManager* background = BuildBackground();
+    Frame* frame = BuildFrame();
+    ExampleFactory* example = BuildExample();
+    BuildDragCollider();
+
+    SceneObject* levelRoot = Node("LevelRoot", nullptr, L::kSlideIn);
+    easel::Transform* root = &levelRoot->transform();
+    SceneObject* levelObject = Node("Level", root, glm::vec3(0.f));
+    auto* level = levelObject->AddComponent<Level>();
+    auto* builder = levelObject->AddComponent<LevelBuilder>();
+    builder->_frame = frame;
+    builder->_exampleFactory = example;
+    builder->_shirtRoot = &Node("ShirtRoot", root, L::kItemRoot, L::kFlatEuler)->transform();
+    SceneObject* hanger = easel::Instantiate(*easel::Templates::Find("Prefabs/Hanger"), root);
+    hanger->transform().setLocalPosition(L::kHanger);
+    builder->_hungerRoot = hanger;
+    level->_maskUpperLowerPos = {
+        &Node("StrokeStart", root, {0.f, L::kStrokeY, L::kStrokeStartZ})->transform(),
+        &Node("StrokeEnd", root, {0.f, L::kStrokeY, L::kStrokeEndZ})->transform()};
+    for (int num = 1; num <= PuzzleTemplates::kSetCount; ++num) {
+        const auto set = easel::Templates::Find(PuzzleTemplates::SetPath(num));
+        SceneObject* o = set ? easel::Instantiate(*set, root) : nullptr;
+        level->_maskRollerManager.push_back(o ? o->GetComponent<MaskRollerManager>() : nullptr);
+    }
+
+    SceneObject* managerObject = Node("Manager", nullptr, glm::vec3(0.f));
+    auto* manager = managerObject->AddComponent<Manager>();
+    manager->_levelRoot = root;
+    manager->_levelSlideInPositon = L::kSlideIn;
+    manager->_levelSlideOutPosition = L::kSlideOut;
+    manager->_builder = builder;
+    manager->_levelInfoData = LevelRecords::LoadAndRegister();
+    BuildMainButton(manager);
+    BuildHud(manager);
+    BuildEffects(manager);
+    manager->_backGroundManager = background;
+}
+
+}  // namespace Corvane
