@@ -55,12 +55,12 @@ TEST(DrawListTest, OpaqueFrontToBackThenTransparentBySortingOrderAndBackToFront)
         item.sortingOrder = order;
         list.Add(item);
     };
-    add(transparent, 1.f, 0);   // 0
-    add(opaque, 5.f, 0);        // 1
-    add(transparent, 3.f, 0);   // 2
-    add(transparent, 9.f, 1);   // 3: later by sorting order despite being farthest
-    add(opaque, 2.f, 0);        // 4
-    add(transparent, 3.f, 0);   // 5: same distance as 2, added later
+    add(transparent, 1.f, 0);  // 0
+    add(opaque, 5.f, 0);       // 1
+    add(transparent, 3.f, 0);  // 2
+    add(transparent, 9.f, 1);  // 3: later by sorting order despite being farthest
+    add(opaque, 2.f, 0);       // 4
+    add(transparent, 3.f, 0);  // 5: same distance as 2, added later
     list.Sort();
     std::vector<std::uint32_t> order;
     for (const DrawItem& d : list.items()) order.push_back(d.sequence);

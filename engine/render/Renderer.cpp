@@ -11,7 +11,9 @@
 
 namespace easel {
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return materials_.empty() ? nullptr : materials_[0];
+}
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
     if (materials_.empty()) {
@@ -30,7 +32,8 @@ void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> materia
 
 void Renderer::Instantiate(std::size_t index) {
     if (instanced_[index]) return;
-    materials_[index] = materials_[index] ? std::make_shared<Material>(*materials_[index]) : std::make_shared<Material>();
+    materials_[index] =
+        materials_[index] ? std::make_shared<Material>(*materials_[index]) : std::make_shared<Material>();
     instanced_[index] = true;
 }
 
@@ -45,7 +48,8 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     return materials_;
 }
 
-// --- what renderers draw ------------------------------------------------------------------------------------
+// --- what renderers draw
+// ------------------------------------------------------------------------------------
 
 void Renderer::AddDraws(const Camera& /*camera*/, DrawList& /*list*/) {}
 
@@ -82,7 +86,8 @@ void SpriteRenderer::AddDraws(const Camera& /*camera*/, DrawList& list) {
     DrawItem item;
     item.mesh = quad;
     item.material = sharedMaterial() ? sharedMaterials()[0].get() : &defaultMaterial;
-    item.objectToWorld = glm::scale(transform().localToWorldMatrix(), glm::vec3(rect.z / ppu, rect.w / ppu, 1.f));
+    item.objectToWorld =
+        glm::scale(transform().localToWorldMatrix(), glm::vec3(rect.z / ppu, rect.w / ppu, 1.f));
     item.tint = color_.vec4();
     item.uvRect = uv;
     item.mainTexture = texture;
