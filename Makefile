@@ -3,7 +3,8 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 PLAY_ARGS ?=
 
-.PHONY: deps play test test-asan test-asan-clang bench fuzz ad-screenshots level-screenshots check-levels format clean
+.PHONY: deps play test test-asan test-asan-clang bench fuzz ad-screenshots level-screenshots check-levels format \
+	format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,10 +27,11 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# The unit tests again under clang's sanitizers (coroutine code generation differs between compilers).
+# The unit tests again under clang's sanitizers (coroutine code generation differs between compilers); builds
+# only the unit-test executables and what they link.
 test-asan-clang: deps
 	cmake --preset asan-clang >/dev/null
-	cmake --build --preset asan-clang -j $(JOBS)
+	cmake --build --preset asan-clang -j $(JOBS) --target unit_tests
 	ctest --preset asan-clang -j $(JOBS) -L unit
 
 bench: deps
@@ -39,7 +41,7 @@ bench: deps
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS)
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
 	bash scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
 # Redraws docs/house-ad-interstitial.png and docs/house-ad-rewarded.png (headless, EGL).
@@ -60,8 +62,15 @@ check-levels: deps
 	cmake --build --preset dev -j $(JOBS) --target level_checker
 	./build/dev/tools/level_checker
 
+# Every C++ file we write, in every folder.
+FORMAT_FILES = $(shell find engine services game app bench tools fuzz \( -name '*.h' -o -name '*.cpp' \) -print)
+
 format:
-	find engine app bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	clang-format -i $(FORMAT_FILES)
+
+# Fails (and names the files) when a file differs from its clang-format layout.
+format-check: deps
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf build

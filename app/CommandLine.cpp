@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <limits>
-#include <system_error>
 #include <vector>
 
-namespace easel {
+#include "engine/text/ParseNumber.h"
+#include "engine/text/Quote.h"
+
+namespace pellimor::app {
 
 namespace {
 
@@ -33,90 +33,30 @@ char ToAsciiUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Length of the well-formed UTF-8 sequence starting at text[at], or 0 when it is malformed (overlong forms,
-// surrogates and code points beyond U+10FFFF included).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, code = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, code = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, code = lead & 0x07, smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
-
-bool IsControl(unsigned char c) {
-    return c < 0x20 || c == 0x7F;
+// An argument may hold anything, but a message must stay one line: C0 controls, DEL and invalid bytes are
+// escaped. C1 controls are kept, as an accepted --notification-intent keeps them.
+std::string Quote(std::string_view text) {
+    return easel::text::Quote(text, {.mark = '\'', .escaped = easel::text::ControlSet::C0AndDel});
 }
 
 // Valid UTF-8 without ASCII control bytes: text that can be logged and stored as it is.
 bool IsPrintableUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = Utf8SequenceLength(text, i);
-        if (length == 0 || (length == 1 && IsControl(static_cast<unsigned char>(text[i])))) return false;
-        i += length;
-    }
-    return true;
-}
-
-// 'text' for a message: an argument may hold anything, but the message must stay one printable line.
-std::string Quote(std::string_view text) {
-    static constexpr std::string_view kHex = "0123456789abcdef";
-    std::string out = "'";
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = Utf8SequenceLength(text, i);
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (length == 0 || (length == 1 && IsControl(byte))) {
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-            ++i;
-        } else if (text[i] == '\\') {
-            out += "\\\\";
-            ++i;
-        } else {
-            out.append(text.substr(i, length));
-            i += length;
-        }
-    }
-    out += '\'';
-    return out;
+    return easel::text::IsPrintableUtf8(text, easel::text::ControlSet::C0AndDel);
 }
 
 // A whole number in base 10 that uses all of the text and lies in [least, most].
 template <class T>
 std::optional<T> ParseWhole(std::string_view text, T least, T most) {
-    if (text.empty()) return std::nullopt;
-    T value{};
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-    if (error != std::errc{} || stop != end || value < least || value > most) return std::nullopt;
+    const std::optional<T> value = easel::text::ParseNumber<T>(text);
+    if (!value || *value < least || *value > most) return std::nullopt;
     return value;
 }
 
 // A finite decimal number that uses all of the text ("1.5", "2e-3"); infinities and NaN are refused.
 std::optional<double> ParseFinite(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    double value = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (error != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
-    return value == 0 ? 0.0 : value;  // "-0" means 0
+    const std::optional<double> value = easel::text::ParseNumber<double>(text, {.nonFinite = false});
+    if (!value) return std::nullopt;
+    return *value == 0 ? 0.0 : *value;  // "-0" means 0
 }
 
 int DaysInMonth(int year, int month) {
@@ -399,4 +339,4 @@ std::string FormatCommandLineError(const CommandLineError& error) {
     return "pellimor: " + error.message + "\n" + UsageLine() + "\n";
 }
 
-}  // namespace easel
+}  // namespace pellimor::app

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <variant>
 
-namespace easel {
+namespace pellimor::app {
 
 // `--window WxH`: the window's inner size in pixels, each side 1..16384.
 struct WindowSize {
@@ -88,4 +88,4 @@ std::string HelpText();
 // "pellimor: <message>\n<usage line>\n": what the caller writes to stderr for a failed parse.
 std::string FormatCommandLineError(const CommandLineError& error);
 
-}  // namespace easel
+}  // namespace pellimor::app

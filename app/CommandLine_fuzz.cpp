@@ -16,13 +16,13 @@ void Require(bool holds) {
     if (!holds) std::abort();
 }
 
-void CheckError(const easel::CommandLineError& error) {
+void CheckError(const pellimor::app::CommandLineError& error) {
     Require(error.help == error.message.empty());
     for (const char c : error.message) Require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
-    Require(easel::FormatCommandLineError(error).starts_with("pellimor: "));
+    Require(pellimor::app::FormatCommandLineError(error).starts_with("pellimor: "));
 }
 
-void CheckOptions(const easel::CommandLineOptions& o) {
+void CheckOptions(const pellimor::app::CommandLineOptions& o) {
     Require(!(o.frames && o.seconds));
     Require(!o.screenshotAt || o.screenshot);
     if (o.frames) Require(*o.frames >= 1);
@@ -53,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
-    const easel::CommandLineResult parsed = easel::ParseCommandLine(args);
-    if (const auto* error = std::get_if<easel::CommandLineError>(&parsed)) {
+    const pellimor::app::CommandLineResult parsed = pellimor::app::ParseCommandLine(args);
+    if (const auto* error = std::get_if<pellimor::app::CommandLineError>(&parsed)) {
         CheckError(*error);
     } else {
-        CheckOptions(std::get<easel::CommandLineOptions>(parsed));
+        CheckOptions(std::get<pellimor::app::CommandLineOptions>(parsed));
     }
     return 0;
 }

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace easel {
+namespace pellimor::app {
 namespace {
 
 CommandLineResult Parse(const std::vector<std::string_view>& args) {
@@ -363,4 +363,4 @@ TEST(CommandLineTest, ErrorReportIsPrefixedMessageThenUsage) {
 }
 
 }  // namespace
-}  // namespace easel
+}  // namespace pellimor::app

@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "app/SampleScene.h"
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Graphics.h"
@@ -65,12 +65,13 @@ int main(int argc, char** argv) {
     settings.useEnvironmentLocale = false;
     settings.region = "JP";
     easel::App app(settings, std::make_unique<easel::HeadlessPlatform>());
-    app.Start(easel::BuildSampleScene);
+    app.Start(pellimor::app::BuildSampleScene);
 
-    auto ads = std::make_shared<easel::HouseAdNetwork>(easel::HouseAdNetwork::Settings{0.0, 1.0, 1});
-    easel::AdMediationSdk::SetCurrent(ads);
-    using Unit = easel::HouseAdNetwork::UnitState;
-    using Type = easel::HouseAdNetwork::AdType;
+    auto ads = std::make_shared<pellimor::services::HouseAdNetwork>(
+        pellimor::services::HouseAdNetwork::Settings{0.0, 1.0, 1});
+    pellimor::services::AdMediationSdk::SetCurrent(ads);
+    using Unit = pellimor::services::HouseAdNetwork::UnitState;
+    using Type = pellimor::services::HouseAdNetwork::AdType;
     ads->SetSdkKey("screenshots");
     ads->InitializeSdk();
     ads->LoadInterstitial("house-interstitial");
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     ads->ShowInterstitial("house-interstitial");
-    Run(app, easel::HouseAdNetwork::kCloseDelaySeconds + 0.2);  // with its close button
+    Run(app, pellimor::services::HouseAdNetwork::kCloseDelaySeconds + 0.2);  // with its close button
     ok = Save(app, out / "house-ad-interstitial.png") && ok;
     if (easel::Button* close = ads->closeButton()) close->onClick.Invoke();
     app.Frame();
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
     app.Frame();
 
     if (extras) {
-        ads->CreateBanner("house-banner", easel::AdMediationSdk::BannerPosition::BottomCenter);
+        ads->CreateBanner("house-banner", pellimor::services::AdMediationSdk::BannerPosition::BottomCenter);
         ads->SetBannerBackgroundColor("house-banner", 0xFFFFFFFFu);
         ads->ShowBanner("house-banner");
         Run(app, 0.2);
@@ -107,6 +108,6 @@ int main(int argc, char** argv) {
         Run(app, 0.2);
         ok = Save(app, out / "house-ad-debugger.png") && ok;
     }
-    easel::AdMediationSdk::SetCurrent(nullptr);
+    pellimor::services::AdMediationSdk::SetCurrent(nullptr);
     return ok ? 0 : 1;
 }

@@ -30,7 +30,43 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-namespace easel {
+namespace pellimor::app {
+
+using easel::Animator;
+using easel::Button;
+using easel::Camera;
+using easel::CameraClearFlags;
+using easel::Canvas;
+using easel::CanvasScaler;
+using easel::Color;
+using easel::Component;
+using easel::CreateObject;
+using easel::CreateUIObject;
+using easel::Debug;
+using easel::DeformableStrip;
+using easel::Ease;
+using easel::Image;
+using easel::Material;
+using easel::MeshFactory;
+using easel::MeshFilter;
+using easel::MeshRenderer;
+using easel::ParticleSystem;
+using easel::ProceduralClips;
+using easel::Random;
+using easel::RawImage;
+using easel::RectTransform;
+using easel::RenderTexture;
+using easel::Routine;
+using easel::Scene;
+using easel::SceneObject;
+using easel::Text;
+using easel::TextMesh;
+using easel::Texture;
+using easel::Time;
+using easel::Transform;
+using easel::Tween;
+using easel::WaitSeconds;
+
 namespace {
 
 constexpr int kExampleLayer = 8;  // what the example camera sees, and the main camera does not
@@ -40,7 +76,8 @@ std::shared_ptr<Texture> StripesMask() {
     constexpr int kSize = 128;
     auto t = std::make_shared<Texture>("Stripes", kSize, kSize);
     for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) t->SetPixel(x, y, (y * 8 / kSize) % 2 == 0 ? Color::white() : Color::clear());
+        for (int x = 0; x < kSize; ++x)
+            t->SetPixel(x, y, (y * 8 / kSize) % 2 == 0 ? Color::white() : Color::clear());
     return t;
 }
 
@@ -64,8 +101,8 @@ std::shared_ptr<Texture> CircleMask() {
     return t;
 }
 
-SceneObject* MakeQuad(const char* name, glm::vec3 position, glm::vec2 size, std::shared_ptr<Material> material,
-                      int layer = 0) {
+SceneObject* MakeQuad(const char* name, glm::vec3 position, glm::vec2 size,
+                      std::shared_ptr<Material> material, int layer = 0) {
     SceneObject* o = CreateObject(name);
     o->setLayer(layer);
     o->transform().setPosition(position);
@@ -100,15 +137,16 @@ private:
         for (int stroke = 1;; ++stroke) {
             m.SetFloat("Upper", 0.f);
             float upper = 0.f;
-            Tween roll = tween::To([&upper] { return upper; },
-                                   [&m, &upper](float v) {
-                                       upper = v;
-                                       m.SetFloat("Upper", v);
-                                   },
-                                   1.f, 1.6f);
+            Tween roll = easel::tween::To([&upper] { return upper; },
+                                          [&m, &upper](float v) {
+                                              upper = v;
+                                              m.SetFloat("Upper", v);
+                                          },
+                                          1.f, 1.6f);
             roll.SetEase(Ease::InOutSine);
             co_await roll;
-            if (stroke <= 3) Debug::Log(fmt::format("sample: stroke {} done at {:.2f} s", stroke, Time::time()));
+            if (stroke <= 3)
+                Debug::Log(fmt::format("sample: stroke {} done at {:.2f} s", stroke, Time::time()));
             co_await WaitSeconds{0.8f};
         }
     }
@@ -223,8 +261,9 @@ void BuildWorld() {
     text->setColor({0.35f, 0.30f, 0.55f, 1.f});
 
     // The example picture: its own camera renders an example object into a texture.
-    SceneObject* example = MakeQuad("Example", {20, 0.9f, 3.9f}, {4.0f, 4.8f},
-                                    PaintMaterial(SampleLayout::kPaintColor, stripes, 1.f, true, false), kExampleLayer);
+    SceneObject* example =
+        MakeQuad("Example", {20, 0.9f, 3.9f}, {4.0f, 4.8f},
+                 PaintMaterial(SampleLayout::kPaintColor, stripes, 1.f, true, false), kExampleLayer);
     (void)example;
     SceneObject* exampleCamera = CreateObject("Example Camera");
     exampleCamera->transform().setPosition({20, 0.9f, -10});
@@ -238,7 +277,8 @@ void BuildWorld() {
     ec->setTargetTexture(std::make_shared<RenderTexture>(256, 256, "Example"));
 }
 
-SceneObject* MakeUi(const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+SceneObject* MakeUi(const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
+                    glm::vec2 size) {
     SceneObject* o = CreateUIObject(name, parent);
     RectTransform* rt = o->rectTransform();
     rt->SetAnchorsAndSize(anchor, size);
@@ -271,8 +311,9 @@ void BuildUi() {
               "Fonts/NotoSansCJKsc-Regular", 42, ink);
 
     // The progress gauge, half full.
-    MakeUi("Gauge Back", canvas, {0.5f, 1.f}, {-60, -100}, {640, 44})->AddComponent<Image>()->setColor(
-        {0.86f, 0.84f, 0.92f, 1.f});
+    MakeUi("Gauge Back", canvas, {0.5f, 1.f}, {-60, -100}, {640, 44})
+        ->AddComponent<Image>()
+        ->setColor({0.86f, 0.84f, 0.92f, 1.f});
     Image* fill = MakeUi("Gauge Fill", canvas, {0.5f, 1.f}, {-60, -100}, {640, 44})->AddComponent<Image>();
     fill->setColor({0.55f, 0.80f, 0.55f, 1.f});
     fill->setType(Image::Type::Filled);
@@ -280,7 +321,8 @@ void BuildUi() {
     fill->setFillAmount(0.5f);
 
     // The example picture, top right.
-    RawImage* exampleView = MakeUi("Example View", canvas, {1.f, 1.f}, {-95, -100}, {150, 150})->AddComponent<RawImage>();
+    RawImage* exampleView =
+        MakeUi("Example View", canvas, {1.f, 1.f}, {-95, -100}, {150, 150})->AddComponent<RawImage>();
     if (Camera* ec = Scene::current().Find("Example Camera")->GetComponent<Camera>())
         exampleView->setTexture(ec->targetTexture());
 
@@ -295,9 +337,10 @@ void BuildUi() {
         Image* face = o->AddComponent<Image>();
         face->setColor({0.98f, 0.98f, 1.f, 1.f});
         Button* button = o->AddComponent<Button>();
-        button->onClick.AddListener([name = std::string(b.name)] { Debug::Log(fmt::format("sample: {} tapped", name)); });
-        MakeLabel("Label", &o->transform(), {0.5f, 0.5f}, {0, 0}, {280, 80}, b.label, "Fonts/NotoSansCJKjp-Regular",
-                  40, ink);
+        button->onClick.AddListener(
+            [name = std::string(b.name)] { Debug::Log(fmt::format("sample: {} tapped", name)); });
+        MakeLabel("Label", &o->transform(), {0.5f, 0.5f}, {0, 0}, {280, 80}, b.label,
+                  "Fonts/NotoSansCJKjp-Regular", 40, ink);
     }
 }
 
@@ -309,4 +352,4 @@ void BuildSampleScene() {
     Debug::Log("sample: scene built");
 }
 
-}  // namespace easel
+}  // namespace pellimor::app

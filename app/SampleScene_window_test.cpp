@@ -16,25 +16,32 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PngCodec.h"
 #include "engine/storage/Files.h"
+#include "engine/testing/Matchers.h"
 #include "engine/testing/TestApp.h"
 
-namespace easel {
+namespace pellimor::app {
+
+using easel::Camera;
+using easel::Color;
+using easel::Files;
+using easel::PngCodec;
+using easel::Scene;
+using easel::SceneObject;
+using easel::Texture;
+
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-bool Near(const Color& a, const Color& b, float tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
+using easel::testing::NearRgb;
 
 // How many of the 5 × 5 points around `p` (4 px apart) match: confetti may pass over a few.
 int Matches(const Texture& shot, glm::vec2 p, const Color& expected, float tolerance) {
     int n = 0;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)
-            if (Near(shot.GetPixel(static_cast<int>(p.x) + 4 * dx, static_cast<int>(p.y) + 4 * dy), expected,
-                     tolerance))
+            if (NearRgb(shot.GetPixel(static_cast<int>(p.x) + 4 * dx, static_cast<int>(p.y) + 4 * dy),
+                        expected, tolerance))
                 ++n;
     return n;
 }
@@ -77,11 +84,11 @@ TEST_F(SampleSceneWindowTest, ScreenshotShowsPaintTapeBackgroundAndText) {
     ASSERT_EQ(shot.height(), kHeight);
 
     // Where the probes land: the same scene, laid out headless at the screenshot's size.
-    testing::TestApp::Options o;
+    easel::testing::TestApp::Options o;
     o.width = kWidth;
     o.height = kHeight;
     o.buildScene = BuildSampleScene;
-    testing::TestApp app(o);
+    easel::testing::TestApp app(o);
     app.Frames(1);
     const Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
@@ -110,4 +117,4 @@ TEST_F(SampleSceneWindowTest, ScreenshotShowsPaintTapeBackgroundAndText) {
 }
 
 }  // namespace
-}  // namespace easel
+}  // namespace pellimor::app

@@ -10,8 +10,8 @@
 
 #include "app/CommandLine.h"
 #include "app/SampleScene.h"
+#include "engine/app/App.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/App.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-easel::AppSettings SettingsFrom(const easel::CommandLineOptions& o) {
+easel::AppSettings SettingsFrom(const pellimor::app::CommandLineOptions& o) {
     easel::AppSettings s;
     if (o.dataDir) s.dataDir = *o.dataDir;
     if (o.assets) s.assetsDir = *o.assets;
@@ -44,8 +44,8 @@ easel::AppSettings SettingsFrom(const easel::CommandLineOptions& o) {
     return s;
 }
 
-// Options whose features arrive with later parts of the game: accepted now, reported once.
-void ReportPendingOptions(const easel::CommandLineOptions& o) {
+// Options this build accepts but does not act on: each one given is reported as ignored.
+void ReportPendingOptions(const pellimor::app::CommandLineOptions& o) {
     auto pending = [](bool given, const char* name) {
         if (given)
             easel::Debug::LogWarning(fmt::format("{} is not available in this build yet; ignored", name));
@@ -56,16 +56,16 @@ void ReportPendingOptions(const easel::CommandLineOptions& o) {
 
 // The house-ad network stands in for the ad-mediation SDK on every run, headless too. Its outcomes follow
 // --seed; without one they come from the engine's generator, which the App has seeded by then.
-void InstallHouseAds(const easel::CommandLineOptions& o) {
-    easel::HouseAdNetwork::Settings ads;
+void InstallHouseAds(const pellimor::app::CommandLineOptions& o) {
+    pellimor::services::HouseAdNetwork::Settings ads;
     if (o.adsLatency) ads.latencySeconds = *o.adsLatency;
     if (o.adsFill) ads.fill = *o.adsFill;
     ads.seed = o.seed ? *o.seed : easel::Random::NextUInt();
-    easel::AdMediationSdk::SetCurrent(std::make_shared<easel::HouseAdNetwork>(ads));
+    pellimor::services::AdMediationSdk::SetCurrent(std::make_shared<pellimor::services::HouseAdNetwork>(ads));
 }
 
 // The window, or headless when asked for or when no display can be opened.
-std::unique_ptr<easel::Platform> MakePlatform(const easel::CommandLineOptions& o) {
+std::unique_ptr<easel::Platform> MakePlatform(const pellimor::app::CommandLineOptions& o) {
     if (o.headless) return std::make_unique<easel::HeadlessPlatform>();
     easel::DesktopPlatform::Options d;
     if (o.window) {
@@ -87,7 +87,7 @@ std::unique_ptr<easel::Platform> MakePlatform(const easel::CommandLineOptions& o
 // Writes one frame as PNG at the render resolution, when the run reaches the asked time.
 class ScreenshotTaker {
 public:
-    ScreenshotTaker(const easel::CommandLineOptions& o, bool headless) {
+    ScreenshotTaker(const pellimor::app::CommandLineOptions& o, bool headless) {
         if (!o.screenshot) return;
         file_ = *o.screenshot;
         at_ = o.screenshotAt.value_or(headless ? -1.0 : 2.0);  // headless: the run's last frame
@@ -124,16 +124,16 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    const easel::CommandLineResult parsed = easel::ParseCommandLine(argc, argv);
-    if (const auto* error = std::get_if<easel::CommandLineError>(&parsed)) {
+    const pellimor::app::CommandLineResult parsed = pellimor::app::ParseCommandLine(argc, argv);
+    if (const auto* error = std::get_if<pellimor::app::CommandLineError>(&parsed)) {
         if (error->help) {
-            std::fputs(easel::HelpText().c_str(), stdout);
+            std::fputs(pellimor::app::HelpText().c_str(), stdout);
             return 0;
         }
-        std::fputs(easel::FormatCommandLineError(*error).c_str(), stderr);
+        std::fputs(pellimor::app::FormatCommandLineError(*error).c_str(), stderr);
         return 2;
     }
-    const auto& options = std::get<easel::CommandLineOptions>(parsed);
+    const auto& options = std::get<pellimor::app::CommandLineOptions>(parsed);
     ReportPendingOptions(options);
 
     std::unique_ptr<easel::Platform> platform = MakePlatform(options);
@@ -154,8 +154,8 @@ int main(int argc, char** argv) {
 
     // Remote configuration comes from --remote-config FILE; without it (or offline) fetches fail.
     if (options.remoteConfig)
-        easel::RemoteConfigService::SetCurrent(
-            std::make_shared<easel::DesktopRemoteConfig>(*options.remoteConfig));
+        pellimor::services::RemoteConfigService::SetCurrent(
+            std::make_shared<pellimor::services::DesktopRemoteConfig>(*options.remoteConfig));
     // The game's templates and start-up hooks: texts, the service container (save data, sound manager).
     Corvane::RegisterGame();
     easel::App app(SettingsFrom(options), std::move(platform));
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     // fixture).
     const char* scene = std::getenv("PELLIMOR_SCENE");
     if (scene && std::string_view(scene) == "sample")
-        app.Start(easel::BuildSampleScene);
+        app.Start(pellimor::app::BuildSampleScene);
     else
         app.Start(Corvane::MainScene::Build);
     bool ok = true;

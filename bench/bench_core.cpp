@@ -36,7 +36,9 @@ void BM_CoreFrame(benchmark::State& state) {
     testing::TestApp app;
     std::vector<SceneObject*> objects;
     for (int i = 0; i < 2000; ++i) {
-        SceneObject* o = CreateObject("o" + std::to_string(i), i % 4 ? &objects[static_cast<std::size_t>(i / 4 * 4)]->transform() : nullptr);
+        SceneObject* o =
+            CreateObject("o" + std::to_string(i),
+                         i % 4 ? &objects[static_cast<std::size_t>(i / 4 * 4)]->transform() : nullptr);
         o->AddComponent<Spinner>();
         objects.push_back(o);
     }

@@ -68,18 +68,21 @@ struct BenchScene {
         background->SetColor("_Color", {0.9f, 0.9f, 0.95f});
         background->SetFloat("LerpT", 0.f);
         Quad(scene, background, {0, 0, 5}, {6, 10});
-        Quad(scene, [] {
-            auto m = std::make_shared<Material>("Unlit/Color");
-            m->SetColor("_Color", Color::white());
-            return m;
-        }(), {0, 1, 2}, {4.5f, 5.5f});
+        Quad(scene,
+             [] {
+                 auto m = std::make_shared<Material>("Unlit/Color");
+                 m->SetColor("_Color", Color::white());
+                 return m;
+             }(),
+             {0, 1, 2}, {4.5f, 5.5f});
         const auto mask = CircleMask(512);
         auto paint = std::make_shared<Material>("Paint");
         paint->SetTexture("MaskTexture", mask);
         paint->SetInt("CutOut", 1);
         paint->SetFloat("Smoothness", 0.5f);
         for (int i = 0; i < 6; ++i) {
-            MeshRenderer* layer = Quad(scene, paint, {0, 1, 1.9f - 0.01f * static_cast<float>(i)}, {4.f, 4.f});
+            MeshRenderer* layer =
+                Quad(scene, paint, {0, 1, 1.9f - 0.01f * static_cast<float>(i)}, {4.f, 4.f});
             layer->material().SetColor("PaintColor", Color(0.2f * static_cast<float>(i % 5), 0.5f, 0.8f));
             layer->material().SetFloat("Upper", 0.15f * static_cast<float>(i + 1));
         }
@@ -103,7 +106,9 @@ struct BenchScene {
         }
         auto dot = std::make_shared<Texture>("Dot", 32, 32);
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) dot->SetPixel(x, y, Color(1, 1, 1, (x - 16) * (x - 16) + (y - 16) * (y - 16) < 200 ? 1.f : 0.f));
+            for (int x = 0; x < 32; ++x)
+                dot->SetPixel(x, y,
+                              Color(1, 1, 1, (x - 16) * (x - 16) + (y - 16) * (y - 16) < 200 ? 1.f : 0.f));
         for (int i = 0; i < 12; ++i) {
             SceneObject* o = scene.CreateObject("Sprite");
             o->transform().setPosition({-2.5f + 0.45f * static_cast<float>(i), 4.f, 0.2f});

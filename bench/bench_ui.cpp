@@ -3,6 +3,8 @@
 // filled images (a gauge whose fill moves every frame, a radial timer), and buttons with their labels.
 // Goal: under 0.2 ms per frame (counter "build_ms" of BM_BuildUiDrawList). Glyph atlases and meshes are warm,
 // as in a running game: the first frames are left out.
+// And the event system's raycast of one pointer over the same HUD (the canvas walk read from the top, on a
+// button's label): goal under 0.05 ms per pointer (counter "raycast_ms" of BM_RaycastUi).
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -161,6 +164,26 @@ void BM_BuildUiDrawList(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(list.size());
 }
 BENCHMARK(BM_BuildUiDrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_RaycastUi(benchmark::State& state) {
+    Debug::SetEcho(false);
+    Screen::SetResolution(1080, 1920, false);
+    Hud hud;
+    EventSystem events;
+    PointerEventData pointer(&events);
+    pointer.position = {210, 200};  // the first bottom button's label, over its background
+    std::vector<RaycastResult> results;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        events.RaycastAll(pointer, results);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(results.data());
+    }
+    state.counters["raycast_ms"] = total / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["hits"] = static_cast<double>(results.size());
+}
+BENCHMARK(BM_RaycastUi)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

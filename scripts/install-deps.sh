@@ -5,7 +5,9 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  g++ cmake ninja-build ccache clang-14 libclang-rt-14-dev pkg-config
+  g++ cmake ninja-build ccache clang-14 libclang-rt-14-dev pkg-config clang-format-14 clang-format
+  # the layering check
+  python3
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine libraries

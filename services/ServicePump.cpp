@@ -3,11 +3,11 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/remoteconfig/RemoteConfigService.h"
 
-namespace easel {
+namespace pellimor::services {
 
 void ServicePump::Update() {
     AnalyticsService::current().Pump();
     RemoteConfigService::current().Pump();
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -3,11 +3,11 @@
 // configuration fetches) on the main thread, once per frame. One lives on an object kept across scene loads.
 #include "engine/core/Component.h"
 
-namespace easel {
+namespace pellimor::services {
 
-class ServicePump : public Component {
+class ServicePump : public easel::Component {
 public:
     void Update() override;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -1,3 +1,12 @@
+// Index of this file:
+// [SECTION] Fixture
+// [SECTION] Playing and ending
+// [SECTION] Stop, restart and pause
+// [SECTION] Activation and destruction
+// [SECTION] Clips that cannot play yet
+// [SECTION] Settings, seeking and clip changes
+// [SECTION] Voices and backends
+
 #include "engine/audio/AudioSource.h"
 
 #include <cmath>
@@ -15,6 +24,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/testing/TestApp.h"
 
 namespace easel {
 namespace {
@@ -22,10 +32,11 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr float kTimeTolerance = 1e-5f;
 
+// [SECTION] Fixture
+
 class AudioSourceTest : public ::testing::Test {
 protected:
     AudioSourceTest() {
-        Time::Reset();
         auto backend = std::make_unique<NullAudioBackend>();
         backend_ = backend.get();
         Audio::SetBackend(std::move(backend));
@@ -39,17 +50,8 @@ protected:
         return source;
     }
 
-    // Frames at 60 fps, with the scene phases around the audio update as the frame loop runs them.
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            Time::BeginFrame(kFrame);
-            scene_.RunPendingStarts();
-            scene_.RunUpdate();
-            scene_.RunLateUpdate();
-            Audio::Update(Time::unscaledDeltaTime());
-            scene_.FlushDestroyed();
-        }
-    }
+    // Frames at 60 fps of the App's loop (the audio update after LateUpdate).
+    void Frames(int count) { app_.Frames(count); }
 
     // Runs frames while the source plays; returns how many passed before it stopped (at most `limit`).
     int FramesUntilStopped(const AudioSource& source, int limit = 1000) {
@@ -62,9 +64,12 @@ protected:
     }
 
     LogCapture log_;
-    Scene scene_;
+    testing::TestApp app_;
+    Scene& scene_ = app_.app().scene();
     NullAudioBackend* backend_ = nullptr;
 };
+
+// [SECTION] Playing and ending
 
 TEST_F(AudioSourceTest, IsPlayingRightAfterPlayAndTimeMovesAtTheNextUpdate) {
     AudioSource* source = MakeSource();
@@ -95,7 +100,7 @@ TEST_F(AudioSourceTest, NonLoopingClipEndsOnTheFrameItsLengthHasBeenPlayed) {
         {0.f, 1.f, 1},     // an empty clip still reads as playing until the next update
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.seconds << " s at pitch " << c.pitch);
+        SCOPED_TRACE(::testing::Message() << c.seconds << " s at pitch " << c.pitch);
         AudioSource* source = MakeSource(c.seconds);
         source->setPitch(c.pitch);
         source->Play();
@@ -121,6 +126,8 @@ TEST_F(AudioSourceTest, LoopingClipWrapsAndEndsOnceLoopIsTurnedOff) {
     source->setLoop(false);
     EXPECT_EQ(FramesUntilStopped(*source), 15);  // plays out the rest of the clip
 }
+
+// [SECTION] Stop, restart and pause
 
 TEST_F(AudioSourceTest, StopEndsPlaybackAndRewinds) {
     AudioSource* source = MakeSource();
@@ -180,6 +187,8 @@ TEST_F(AudioSourceTest, PlayOrStopWhilePausedStartsOverOrEnds) {
     EXPECT_FALSE(stopped->isPlaying());
     EXPECT_EQ(stopped->time(), 0.f);
 }
+
+// [SECTION] Activation and destruction
 
 TEST_F(AudioSourceTest, DisablingOrDeactivatingStopsAndEnablingDoesNotResume) {
     struct Case {
@@ -259,6 +268,8 @@ TEST_F(AudioSourceTest, DestroyingTheSourceReleasesItsVoice) {
     }
 }
 
+// [SECTION] Clips that cannot play yet
+
 TEST_F(AudioSourceTest, PlayThatCannotStartWarnsAndDoesNothing) {
     struct Case {
         const char* name;
@@ -316,6 +327,8 @@ TEST_F(AudioSourceTest, ClipThatFailsToLoadStopsTheSource) {
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(log_.Count(LogLevel::Warning, "Broken"), 1);
 }
+
+// [SECTION] Settings, seeking and clip changes
 
 TEST_F(AudioSourceTest, SettingsReachTheVoiceAndAreClamped) {
     AudioSource* source = MakeSource();
@@ -390,6 +403,8 @@ TEST_F(AudioSourceTest, AssigningAnotherClipStops) {
     source->setClip(AudioClip::Silent("Other", 1.f));
     EXPECT_FALSE(source->isPlaying());
 }
+
+// [SECTION] Voices and backends
 
 TEST_F(AudioSourceTest, SourcesHaveVoicesOfTheirOwnWithinTheBackendLimit) {
     Audio::SetBackend(std::make_unique<NullAudioBackend>(1));

@@ -1,3 +1,11 @@
+// Index of this file:
+// [SECTION] Helpers
+// [SECTION] Opening
+// [SECTION] Voices
+// [SECTION] Buffers
+// [SECTION] Playback
+// [SECTION] Update
+
 #include "engine/audio/OpenALAudioBackend.h"
 
 #include <AL/al.h>
@@ -18,6 +26,8 @@ namespace easel {
 static_assert(std::is_same_v<ALuint, std::uint32_t>, "OpenAL names are held as std::uint32_t");
 
 namespace {
+
+// [SECTION] Helpers
 
 // Below this, two positions are the same sample (as in the null backend's end test).
 constexpr double kEndTolerance = 1e-6;
@@ -89,7 +99,7 @@ struct OpenALAudioBackend::Device {
     LPALCRENDERSAMPLESSOFT render = nullptr;  // set for a loopback device only
 };
 
-// --- opening ----------------------------------------------------------------------------------------------
+// [SECTION] Opening
 
 Result<std::unique_ptr<OpenALAudioBackend>> OpenALAudioBackend::Open(const std::string& deviceName) {
     auto device = std::make_unique<Device>();
@@ -170,7 +180,7 @@ void OpenALAudioBackend::Bind() const {
     if (alcGetCurrentContext() != device_->context.get()) alcMakeContextCurrent(device_->context.get());
 }
 
-// --- voices -----------------------------------------------------------------------------------------------
+// [SECTION] Voices
 
 OpenALAudioBackend::Voice* OpenALAudioBackend::Find(VoiceId voice) {
     const auto it = voices_.find(voice);
@@ -209,7 +219,7 @@ void OpenALAudioBackend::DestroyVoice(VoiceId voice) {
     ReleaseUnusedBuffers();
 }
 
-// --- buffers ----------------------------------------------------------------------------------------------
+// [SECTION] Buffers
 
 // The clip's buffer, uploaded on first use; 0 when the device refuses it.
 std::uint32_t OpenALAudioBackend::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -256,7 +266,7 @@ void OpenALAudioBackend::ReleaseUnusedBuffers() {
     }
 }
 
-// --- playback ---------------------------------------------------------------------------------------------
+// [SECTION] Playback
 
 // Puts the voice at `time`, clamped (or wrapped, when looping) to a clip whose length is known.
 void OpenALAudioBackend::Place(Voice& v, double time) {
@@ -415,7 +425,7 @@ double OpenALAudioBackend::position(VoiceId voice) const {
     return v && v->state != VoiceState::Stopped ? v->position : 0.0;
 }
 
-// --- update -----------------------------------------------------------------------------------------------
+// [SECTION] Update
 
 void OpenALAudioBackend::Advance(Voice& v, double dt) {
     if (v.buffer == 0) {

@@ -17,6 +17,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/testing/TestApp.h"
 
 namespace easel {
 namespace {
@@ -57,7 +58,6 @@ bool Silent(const std::vector<std::int16_t>& samples) {
 class OpenALAudioBackendTest : public ::testing::Test {
 protected:
     OpenALAudioBackendTest() {
-        Time::Reset();
         auto opened = OpenALAudioBackend::OpenLoopback(kRate);
         if (!opened) {
             ADD_FAILURE() << opened.error().message;
@@ -83,11 +83,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             const std::vector<std::int16_t> frame = backend_->Render(kFrameSamples);
             mixed.insert(mixed.end(), frame.begin(), frame.end());
-            Time::BeginFrame(kFrame);
-            scene_.RunPendingStarts();
-            scene_.RunUpdate();
-            Audio::Update(Time::unscaledDeltaTime());
-            scene_.FlushDestroyed();
+            app_.Frames(1);
         }
         return mixed;
     }
@@ -102,7 +98,8 @@ protected:
     }
 
     LogCapture log_;
-    Scene scene_;
+    testing::TestApp app_;  // 1/60 s a frame
+    Scene& scene_ = app_.app().scene();
     OpenALAudioBackend* backend_ = nullptr;
 };
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/Debug.h"
-#include "engine/storage/DataFolder.h"
 
 namespace easel {
 namespace {
@@ -31,6 +31,12 @@ struct AppState {
 
 AppState g;
 
+// Outlives Reset(): it names where the data folder lives, not a per-run fact.
+std::function<std::filesystem::path()>& DataPathSource() {
+    static std::function<std::filesystem::path()> source;
+    return source;
+}
+
 std::string Lower(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -51,11 +57,26 @@ std::string_view StripEncoding(std::string_view locale) {
 
 }  // namespace
 
-const std::string& Application::version() { return g.version; }
-void Application::setVersion(std::string version) { g.version = std::move(version); }
-std::string Application::engineVersion() { return std::string("easel ") + EASEL_VERSION; }
+const std::string& Application::version() {
+    return g.version;
+}
+void Application::setVersion(std::string version) {
+    g.version = std::move(version);
+}
+std::string Application::engineVersion() {
+    return std::string("easel ") + EASEL_VERSION;
+}
 
-std::filesystem::path Application::persistentDataPath() { return DataFolder::root(); }
+std::filesystem::path Application::persistentDataPath() {
+    const auto& source = DataPathSource();
+    if (source) return source();
+    Debug::LogError("Application: no persistent data folder is set up (the App installs it)");
+    return {};
+}
+
+void Application::SetPersistentDataPathSource(std::function<std::filesystem::path()> source) {
+    DataPathSource() = std::move(source);
+}
 
 SystemLanguage Application::LanguageOfLocale(std::string_view locale) {
     const std::string l = Lower(StripEncoding(locale));
@@ -75,18 +96,28 @@ SystemLanguage Application::LanguageOfLocale(std::string_view locale) {
 
 std::string_view Application::LanguageName(SystemLanguage language) {
     switch (language) {
-        case SystemLanguage::Japanese: return "Japanese";
-        case SystemLanguage::Chinese: return "Chinese";
-        case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-        case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-        case SystemLanguage::English: return "English";
-        case SystemLanguage::Unknown: return "Unknown";
+        case SystemLanguage::Japanese:
+            return "Japanese";
+        case SystemLanguage::Chinese:
+            return "Chinese";
+        case SystemLanguage::ChineseSimplified:
+            return "ChineseSimplified";
+        case SystemLanguage::ChineseTraditional:
+            return "ChineseTraditional";
+        case SystemLanguage::English:
+            return "English";
+        case SystemLanguage::Unknown:
+            return "Unknown";
     }
     return "Unknown";
 }
 
-SystemLanguage Application::systemLanguage() { return g.language; }
-void Application::SetLocale(std::string_view locale) { g.language = LanguageOfLocale(locale); }
+SystemLanguage Application::systemLanguage() {
+    return g.language;
+}
+void Application::SetLocale(std::string_view locale) {
+    g.language = LanguageOfLocale(locale);
+}
 
 std::optional<RegionInfo> Application::LookUpRegion(std::string_view code) {
     const std::string u = Upper(code);
@@ -106,17 +137,25 @@ std::optional<RegionInfo> Application::RegionOfLocale(std::string_view locale) {
     return LookUpRegion(part);
 }
 
-const std::optional<RegionInfo>& Application::region() { return g.region; }
+const std::optional<RegionInfo>& Application::region() {
+    return g.region;
+}
 
 void Application::SetRegion(std::string_view code) {
     g.region = LookUpRegion(code);
     if (!g.region) Debug::LogWarning(fmt::format("Unknown region code '{}'; the region is unknown", code));
 }
 
-void Application::ClearRegion() { g.region.reset(); }
+void Application::ClearRegion() {
+    g.region.reset();
+}
 
-NetworkReachability Application::internetReachability() { return g.reachability; }
-void Application::setInternetReachability(NetworkReachability r) { g.reachability = r; }
+NetworkReachability Application::internetReachability() {
+    return g.reachability;
+}
+void Application::setInternetReachability(NetworkReachability r) {
+    g.reachability = r;
+}
 
 void Application::OpenURL(const std::string& url) {
     if (g.urlOpener)
@@ -125,10 +164,16 @@ void Application::OpenURL(const std::string& url) {
         Debug::Log(fmt::format("OpenURL: {}", url));
 }
 
-void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { g.urlOpener = std::move(opener); }
+void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
+    g.urlOpener = std::move(opener);
+}
 
-RuntimePlatform Application::platform() { return g.platform; }
-void Application::setPlatform(RuntimePlatform platform) { g.platform = platform; }
+RuntimePlatform Application::platform() {
+    return g.platform;
+}
+void Application::setPlatform(RuntimePlatform platform) {
+    g.platform = platform;
+}
 
 void Application::InitFromEnvironment() {
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -140,6 +185,8 @@ void Application::InitFromEnvironment() {
     }
 }
 
-void Application::Reset() { g = AppState{}; }
+void Application::Reset() {
+    g = AppState{};
+}
 
 }  // namespace easel

@@ -30,7 +30,10 @@ public:
     static void setVersion(std::string version);
     static std::string engineVersion();
 
+    // The persistent data folder. Core knows no storage: the App installs the source (the storage
+    // module's data folder) when it is built; without one the path is empty (logged as an error).
     static std::filesystem::path persistentDataPath();
+    static void SetPersistentDataPathSource(std::function<std::filesystem::path()> source);
 
     static SystemLanguage systemLanguage();
     // Sets the language from a locale code ("ja", "en_US", "zh_CN", "zh-Hans", "zh_TW", "zh-Hant", "zh").

@@ -21,8 +21,8 @@ DateTime Clock::RealNow() {
     std::tm local{};
     localtime_r(&t, &local);
     const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    return DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                               local.tm_sec, ms);
+    return DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                               local.tm_min, local.tm_sec, ms);
 }
 
 DateTime Clock::Now() {
@@ -36,8 +36,12 @@ void Clock::FollowEngineClock(DateTime start) {
     g_startEngineTime = Time::realtimeSinceStartupAsDouble();
 }
 
-void Clock::UseRealTime() { g_virtual = false; }
+void Clock::UseRealTime() {
+    g_virtual = false;
+}
 
-void Clock::Set(DateTime now) { FollowEngineClock(now); }
+void Clock::Set(DateTime now) {
+    FollowEngineClock(now);
+}
 
 }  // namespace easel

@@ -1,9 +1,11 @@
 #include "engine/core/DateTime.h"
 
-#include <charconv>
 #include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
+
+#include "engine/text/ParseNumber.h"
 
 namespace easel {
 namespace {
@@ -46,20 +48,25 @@ int DaysInMonth(int year, int month) {
 }
 
 bool ParseFixed(std::string_view s, int& out) {
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    const std::optional<int> value = text::ParseNumber<int>(s);
+    out = value.value_or(0);
+    return value.has_value();
 }
 
-std::int64_t RoundMs(double ms) { return static_cast<std::int64_t>(std::llround(ms)); }
+std::int64_t RoundMs(double ms) {
+    return static_cast<std::int64_t>(std::llround(ms));
+}
 
 }  // namespace
 
 bool DateTime::IsValidCivil(int year, int month, int day, int hour, int minute, int second) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
-           hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
+           second >= 0 && second <= 59;
 }
 
-DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second,
+                             int millisecond) {
     const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     return DateTime(days * kMsPerDay + ((hour * 60LL + minute) * 60LL + second) * 1000LL + millisecond);
 }
@@ -72,7 +79,8 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view t) {
         if (t[i] < '0' || t[i] > '9') return std::nullopt;
     int y, mo, d, h, mi, s;
     if (!ParseFixed(t.substr(0, 4), y) || !ParseFixed(t.substr(5, 2), mo) || !ParseFixed(t.substr(8, 2), d) ||
-        !ParseFixed(t.substr(11, 2), h) || !ParseFixed(t.substr(14, 2), mi) || !ParseFixed(t.substr(17, 2), s))
+        !ParseFixed(t.substr(11, 2), h) || !ParseFixed(t.substr(14, 2), mi) ||
+        !ParseFixed(t.substr(17, 2), s))
         return std::nullopt;
     if (!IsValidCivil(y, mo, d, h, mi, s)) return std::nullopt;
     return FromCivil(y, mo, d, h, mi, s);
@@ -84,25 +92,51 @@ DateTime::Civil DateTime::civil() const {
     return c;
 }
 
-std::int64_t DateTime::msOfDay() const { return ms_ - FloorDiv(ms_, kMsPerDay) * kMsPerDay; }
+std::int64_t DateTime::msOfDay() const {
+    return ms_ - FloorDiv(ms_, kMsPerDay) * kMsPerDay;
+}
 
-int DateTime::year() const { return civil().year; }
-int DateTime::month() const { return civil().month; }
-int DateTime::day() const { return civil().day; }
-int DateTime::hour() const { return static_cast<int>(msOfDay() / 3'600'000); }
-int DateTime::minute() const { return static_cast<int>(msOfDay() / 60'000 % 60); }
-int DateTime::second() const { return static_cast<int>(msOfDay() / 1000 % 60); }
-int DateTime::millisecond() const { return static_cast<int>(msOfDay() % 1000); }
+int DateTime::year() const {
+    return civil().year;
+}
+int DateTime::month() const {
+    return civil().month;
+}
+int DateTime::day() const {
+    return civil().day;
+}
+int DateTime::hour() const {
+    return static_cast<int>(msOfDay() / 3'600'000);
+}
+int DateTime::minute() const {
+    return static_cast<int>(msOfDay() / 60'000 % 60);
+}
+int DateTime::second() const {
+    return static_cast<int>(msOfDay() / 1000 % 60);
+}
+int DateTime::millisecond() const {
+    return static_cast<int>(msOfDay() % 1000);
+}
 int DateTime::dayOfWeek() const {
     const std::int64_t days = FloorDiv(ms_, kMsPerDay);  // 1970-01-01 was a Thursday
     return static_cast<int>(((days % 7) + 7 + 4) % 7);
 }
 
-DateTime DateTime::Date() const { return DateTime(FloorDiv(ms_, kMsPerDay) * kMsPerDay); }
-DateTime DateTime::AddDays(double days) const { return DateTime(ms_ + RoundMs(days * kMsPerDay)); }
-DateTime DateTime::AddHours(double hours) const { return DateTime(ms_ + RoundMs(hours * 3'600'000.0)); }
-DateTime DateTime::AddMinutes(double minutes) const { return DateTime(ms_ + RoundMs(minutes * 60'000.0)); }
-DateTime DateTime::AddSeconds(double seconds) const { return DateTime(ms_ + RoundMs(seconds * 1000.0)); }
+DateTime DateTime::Date() const {
+    return DateTime(FloorDiv(ms_, kMsPerDay) * kMsPerDay);
+}
+DateTime DateTime::AddDays(double days) const {
+    return DateTime(ms_ + RoundMs(days * kMsPerDay));
+}
+DateTime DateTime::AddHours(double hours) const {
+    return DateTime(ms_ + RoundMs(hours * 3'600'000.0));
+}
+DateTime DateTime::AddMinutes(double minutes) const {
+    return DateTime(ms_ + RoundMs(minutes * 60'000.0));
+}
+DateTime DateTime::AddSeconds(double seconds) const {
+    return DateTime(ms_ + RoundMs(seconds * 1000.0));
+}
 
 int DateTime::DaysBetween(const DateTime& a, const DateTime& b) {
     return static_cast<int>(FloorDiv(b.ms_, kMsPerDay) - FloorDiv(a.ms_, kMsPerDay));
@@ -114,7 +148,8 @@ double DateTime::SecondsBetween(const DateTime& a, const DateTime& b) {
 
 std::string DateTime::ToIsoString() const {
     const Civil c = civil();
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", c.year, c.month, c.day, hour(), minute(), second());
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", c.year, c.month, c.day, hour(), minute(),
+                       second());
 }
 
 }  // namespace easel

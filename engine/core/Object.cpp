@@ -10,6 +10,8 @@ Object::Object(std::string name)
     handle_->target = this;
 }
 
-Object::~Object() { handle_->target = nullptr; }
+Object::~Object() {
+    handle_->target = nullptr;
+}
 
 }  // namespace easel

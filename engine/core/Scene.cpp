@@ -14,8 +14,8 @@ namespace {
 
 Scene* g_current = nullptr;
 
-// Routines end with their owner's activity: deactivation and destruction stop them (after their current step).
-// Disabling the component alone does not.
+// Routines end with their owner's activity: deactivation and destruction stop them (after their current
+// step). Disabling the component alone does not.
 void StopRoutinesOf(const Component& c) {
     if (RoutineScheduler::exists()) RoutineScheduler::current().StopAll(&c);
 }
@@ -37,7 +37,9 @@ std::vector<Ref<SceneObject>> ChildrenOf(const SceneObject& o) {
 
 }  // namespace
 
-Scene::Scene() : previous_(g_current) { g_current = this; }
+Scene::Scene() : previous_(g_current) {
+    g_current = this;
+}
 
 Scene::~Scene() {
     // Quit: every object gets its OnDisable / OnDestroy, children before the end of their parents' trees.
@@ -52,7 +54,9 @@ Scene& Scene::current() {
     return *g_current;
 }
 
-bool Scene::exists() { return g_current != nullptr; }
+bool Scene::exists() {
+    return g_current != nullptr;
+}
 
 SceneObject* Scene::MakeObject(std::string name, Transform* parent, bool rect) {
     objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), rect)));
@@ -60,7 +64,8 @@ SceneObject* Scene::MakeObject(std::string name, Transform* parent, bool rect) {
     o->objectIndex_ = objects_.size() - 1;
     o->building_ = buildDepth_ > 0;
     if (parent && parent->gameObject().destroyed()) {
-        Debug::LogWarning(fmt::format("CreateObject: parent of '{}' is destroyed; placed at the root", o->name()));
+        Debug::LogWarning(
+            fmt::format("CreateObject: parent of '{}' is destroyed; placed at the root", o->name()));
         parent = nullptr;
     }
     if (parent) {
@@ -81,7 +86,9 @@ SceneObject* Scene::CreateUIObject(std::string name, Transform* parent) {
     return MakeObject(std::move(name), parent, true);
 }
 
-void Scene::BeginBuild() { ++buildDepth_; }
+void Scene::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Scene::EndBuild(SceneObject* root) {
     assert(buildDepth_ > 0);
@@ -187,8 +194,9 @@ void Scene::DontDestroyOnLoad(SceneObject* o) {
     if (!o || o->destroyed()) return;
     Transform* root = o->transform_->root();
     if (root != o->transform_)
-        Debug::LogWarning(fmt::format("DontDestroyOnLoad only works for root objects; keeping root '{}' of '{}'",
-                                      root->gameObject().name(), o->name()));
+        Debug::LogWarning(
+            fmt::format("DontDestroyOnLoad only works for root objects; keeping root '{}' of '{}'",
+                        root->gameObject().name(), o->name()));
     root->gameObject().keepAcrossLoads_ = true;
 }
 
@@ -257,8 +265,9 @@ void Scene::Destroy(Object* object) {
         MarkDestroyed(*o);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
-            Debug::LogError(fmt::format("Destroy: the Transform of '{}' cannot be removed; destroy the object",
-                                        c->gameObject().name()));
+            Debug::LogError(
+                fmt::format("Destroy: the Transform of '{}' cannot be removed; destroy the object",
+                            c->gameObject().name()));
             return;
         }
         c->ClearHandle();
@@ -290,8 +299,9 @@ void Scene::DeleteTree(SceneObject& o) {
     const std::vector<Transform*> children = o.transform_->children_;
     for (Transform* child : children) DeleteTree(child->gameObject());
     for (const auto& c : o.components_) {
-        if (c->queued_) std::replace(destroyQueue_.begin(), destroyQueue_.end(), static_cast<Object*>(c.get()),
-                                     static_cast<Object*>(nullptr));
+        if (c->queued_)
+            std::replace(destroyQueue_.begin(), destroyQueue_.end(), static_cast<Object*>(c.get()),
+                         static_cast<Object*>(nullptr));
         if (c->registryIndex_ < registry_.size()) {
             registry_[c->registryIndex_] = nullptr;
             ++nullSlots_;
@@ -325,7 +335,8 @@ void Scene::DestroyComponentNow(Component& c) {
         std::replace(destroyQueue_.begin(), destroyQueue_.end(), static_cast<Object*>(&c),
                      static_cast<Object*>(nullptr));
     auto& list = o.components_;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }),
+               list.end());
 }
 
 void Scene::DestroyImmediate(Object* object) {
@@ -384,8 +395,14 @@ SceneObject* CreateObject(std::string name, Transform* parent) {
 SceneObject* CreateUIObject(std::string name, Transform* parent) {
     return Scene::current().CreateUIObject(std::move(name), parent);
 }
-void Destroy(Object* object) { Scene::current().Destroy(object); }
-void DestroyImmediate(Object* object) { Scene::current().DestroyImmediate(object); }
-void DontDestroyOnLoad(SceneObject* object) { Scene::current().DontDestroyOnLoad(object); }
+void Destroy(Object* object) {
+    Scene::current().Destroy(object);
+}
+void DestroyImmediate(Object* object) {
+    Scene::current().DestroyImmediate(object);
+}
+void DontDestroyOnLoad(SceneObject* object) {
+    Scene::current().DontDestroyOnLoad(object);
+}
 
 }  // namespace easel

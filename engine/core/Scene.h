@@ -100,7 +100,9 @@ private:
 SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
 SceneObject* CreateUIObject(std::string name, Transform* parent = nullptr);
 void Destroy(Object* object);
-inline void Destroy(const Ref<SceneObject>& object) { Destroy(object.get()); }
+inline void Destroy(const Ref<SceneObject>& object) {
+    Destroy(object.get());
+}
 void DestroyImmediate(Object* object);
 void DontDestroyOnLoad(SceneObject* object);
 template <class T>

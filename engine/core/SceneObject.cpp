@@ -5,7 +5,8 @@
 
 namespace easel {
 
-SceneObject::SceneObject(Scene& scene, std::string name, bool rect) : Object(std::move(name)), scene_(&scene) {
+SceneObject::SceneObject(Scene& scene, std::string name, bool rect)
+    : Object(std::move(name)), scene_(&scene) {
     std::unique_ptr<Transform> t;
     if (rect)
         t = std::make_unique<RectTransform>();
@@ -20,7 +21,9 @@ SceneObject::SceneObject(Scene& scene, std::string name, bool rect) : Object(std
 
 SceneObject::~SceneObject() = default;
 
-RectTransform* SceneObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* SceneObject::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform_);
+}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

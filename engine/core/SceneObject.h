@@ -108,7 +108,6 @@ private:
     std::size_t objectIndex_ = 0;
 };
 
-
 template <class F>
 bool SceneObject::VisitTree(bool includeInactive, F&& visit) const {
     if (!includeInactive && !activeInHierarchy_) return true;

@@ -1,12 +1,15 @@
 // Scene lifecycle: callback order, activation, destruction, Refs, keeping objects across loads, templates.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
+#include "engine/testing/Guards.h"
+#include "engine/testing/TestApp.h"
 
 namespace easel {
 namespace {
@@ -33,19 +36,18 @@ private:
 
 class SceneTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_calls = &calls; }
+    void SetUp() override {
+        app.Frames(1);  // past the start-up resume, so the calls below are the scene's alone
+        g_calls = &calls;
+    }
     void TearDown() override { g_calls = nullptr; }
 
-    void Frame() {
-        scene.RunPendingStarts();
-        scene.RunUpdate();
-        scene.RunLateUpdate();
-        scene.FlushDestroyed();
-    }
+    void Frame() { app.Frames(1); }
     std::vector<std::string> Take() { return std::exchange(calls, {}); }
 
     std::vector<std::string> calls;
-    Scene scene;
+    testing::TestApp app;
+    Scene& scene = app.app().scene();
 };
 
 using Calls = std::vector<std::string>;
@@ -115,10 +117,8 @@ TEST_F(SceneTest, DestroyIsDeferredIdempotentAndEmptiesRefsAtOnce) {
     EXPECT_FALSE(probe);
     EXPECT_FALSE(childRef);
     EXPECT_TRUE(Take().empty());  // callbacks wait for the end of the frame
-    scene.RunUpdate();
-    EXPECT_TRUE(Take().empty());  // and a destroyed object is not updated again
-    scene.FlushDestroyed();
-    EXPECT_EQ(Take(), (Calls{"a.OnDisable", "a.OnDestroy"}));
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"a.OnDisable", "a.OnDestroy"}));  // and a destroyed object is not updated again
     EXPECT_EQ(scene.objectCount(), 0u);
 }
 
@@ -213,6 +213,7 @@ TEST_F(SceneTest, InstantiateDeliversAwakeAfterTheBuilderSetReferences) {
         Ref<SceneObject> target;
         bool sawTarget = false;
     };
+    const testing::ScopedReset templates(&Templates::Clear);
     Templates::Register("Prefabs/Test", [] {
         SceneObject* root = CreateObject("Test");
         SceneObject* child = CreateObject("Child", &root->transform());
@@ -235,7 +236,6 @@ TEST_F(SceneTest, InstantiateDeliversAwakeAfterTheBuilderSetReferences) {
     SceneObject* world = Instantiate(*t, &parent->transform(), true);
     EXPECT_EQ(world->transform().position(), glm::vec3(1, 2, 3));
     EXPECT_EQ(Templates::PathsIn("Prefabs"), (std::vector<std::string>{"Prefabs/Test"}));
-    Templates::Clear();
 }
 
 TEST_F(SceneTest, SendApplicationPauseReachesActiveComponents) {
@@ -246,6 +246,73 @@ TEST_F(SceneTest, SendApplicationPauseReachesActiveComponents) {
     Take();
     scene.SendApplicationPause(false);
     EXPECT_EQ(Take(), (Calls{"a.Resume"}));
+}
+
+// The order sentences of Component.h, one scenario each; every scenario starts on an empty scene.
+TEST_F(SceneTest, CallbacksFollowTheDocumentedOrderAcrossObjects) {
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"Update goes by creation order, not tree order",
+         [&] {
+             SceneObject* a = scene.CreateObject("a");
+             SceneObject* b = scene.CreateObject("b", &a->transform());
+             b->AddComponent<Probe>();
+             a->AddComponent<Probe>();
+             Frame();
+         },
+         {"b.Awake", "b.OnEnable", "a.Awake", "a.OnEnable", "b.Start", "a.Start", "b.Update", "a.Update",
+          "b.LateUpdate", "a.LateUpdate"}},
+        {"a disabled component wakes with its object but is not enabled, started or updated",
+         [&] {
+             SceneObject* o = scene.CreateObject("o");
+             o->SetActive(false);
+             o->AddComponent<Probe>()->setEnabled(false);
+             o->SetActive(true);
+             Frame();
+         },
+         {"o.Awake"}},
+        {"a destroyed tree goes depth first: own OnDisable, each child's subtree, own OnDestroy",
+         [&] {
+             SceneObject* p = scene.CreateObject("p");
+             scene.CreateObject("c1", &p->transform())->AddComponent<Probe>();
+             scene.CreateObject("c2", &p->transform())->AddComponent<Probe>();
+             p->AddComponent<Probe>();
+             Frame();
+             Take();
+             scene.Destroy(p);
+             Frame();
+         },
+         {"p.OnDisable", "c1.OnDisable", "c1.OnDestroy", "c2.OnDisable", "c2.OnDestroy", "p.OnDestroy"}},
+        {"a component that never woke gets no OnDestroy",
+         [&] {
+             SceneObject* o = scene.CreateObject("o");
+             o->SetActive(false);
+             o->AddComponent<Probe>();
+             scene.Destroy(o);
+             Frame();
+         },
+         {}},
+        {"pause reaches active components in creation order, started or not",
+         [&] {
+             SceneObject* z = scene.CreateObject("z");
+             SceneObject* y = scene.CreateObject("y", &z->transform());
+             y->AddComponent<Probe>();
+             z->AddComponent<Probe>();
+             Take();
+             scene.SendApplicationPause(true);
+         },
+         {"y.Pause", "z.Pause"}},
+    };
+    for (const Case& c : cases) {
+        c.run();
+        EXPECT_EQ(Take(), c.expected) << c.what;
+        scene.Load(nullptr);  // the next scenario starts empty
+        Take();
+    }
 }
 
 TEST(RefTest, ReadsEmptyAfterDestroyAndConvertsToBase) {

@@ -19,14 +19,20 @@ ScreenState g;
 
 }  // namespace
 
-int Screen::width() { return g.width; }
-int Screen::height() { return g.height; }
-bool Screen::fullScreen() { return g.fullScreen; }
+int Screen::width() {
+    return g.width;
+}
+int Screen::height() {
+    return g.height;
+}
+bool Screen::fullScreen() {
+    return g.fullScreen;
+}
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-        Debug::LogError(fmt::format("Screen.SetResolution: invalid size {}x{}; kept {}x{}", width, height, g.width,
-                                    g.height));
+        Debug::LogError(fmt::format("Screen.SetResolution: invalid size {}x{}; kept {}x{}", width, height,
+                                    g.width, g.height));
         return;
     }
     g.width = width;
@@ -35,10 +41,18 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     g.resolutionSet = true;
 }
 
-int Screen::windowWidth() { return g.windowWidth; }
-int Screen::windowHeight() { return g.windowHeight; }
-float Screen::dpi() { return g.dpi; }
-void Screen::setDpi(float dpi) { g.dpi = dpi > 0.f ? dpi : 96.f; }
+int Screen::windowWidth() {
+    return g.windowWidth;
+}
+int Screen::windowHeight() {
+    return g.windowHeight;
+}
+float Screen::dpi() {
+    return g.dpi;
+}
+void Screen::setDpi(float dpi) {
+    g.dpi = dpi > 0.f ? dpi : 96.f;
+}
 
 void Screen::SetWindowSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
@@ -52,6 +66,8 @@ void Screen::SetWindowSize(int width, int height) {
     }
 }
 
-void Screen::Reset() { g = ScreenState{}; }
+void Screen::Reset() {
+    g = ScreenState{};
+}
 
 }  // namespace easel

@@ -23,9 +23,12 @@ std::vector<Hook>& Hooks() {
 
 std::string_view StartupPhaseName(StartupPhase phase) {
     switch (phase) {
-        case StartupPhase::AfterAssembliesLoaded: return "AfterAssembliesLoaded";
-        case StartupPhase::BeforeSplashScreen: return "BeforeSplashScreen";
-        case StartupPhase::BeforeSceneLoad: return "BeforeSceneLoad";
+        case StartupPhase::AfterAssembliesLoaded:
+            return "AfterAssembliesLoaded";
+        case StartupPhase::BeforeSplashScreen:
+            return "BeforeSplashScreen";
+        case StartupPhase::BeforeSceneLoad:
+            return "BeforeSceneLoad";
     }
     return "?";
 }
@@ -53,6 +56,8 @@ void StartupHooks::RunAll() {
     Run(StartupPhase::BeforeSceneLoad);
 }
 
-void StartupHooks::Clear() { Hooks().clear(); }
+void StartupHooks::Clear() {
+    Hooks().clear();
+}
 
 }  // namespace easel

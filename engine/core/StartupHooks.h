@@ -1,5 +1,6 @@
 #pragma once
-// Start-up hooks: code that runs before the first scene is built, in three phases, each in registration order.
+// Start-up hooks: code that runs before the first scene is built, in three phases, each in registration
+// order.
 #include <functional>
 #include <string>
 #include <string_view>

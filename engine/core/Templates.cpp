@@ -43,7 +43,9 @@ std::vector<std::string> Templates::PathsIn(std::string_view folder) {
     return out;
 }
 
-void Templates::Clear() { Registry().clear(); }
+void Templates::Clear() {
+    Registry().clear();
+}
 
 SceneObject* Instantiate(const Template& t, Transform* parent, bool worldPositionStays) {
     Scene& scene = Scene::current();

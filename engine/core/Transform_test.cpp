@@ -1,20 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <glm/gtc/epsilon.hpp>
-
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/testing/Matchers.h"
 
 namespace easel {
 namespace {
 
-void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps))) << a.x << "," << a.y << "," << a.z << " vs " << b.x << ","
-                                                        << b.y << "," << b.z;
-}
+using testing::ExpectNear;
 
 TEST(TransformTest, EulerAnglesApplyZThenXThenY) {
-    // z first: (1,0,0) turned 90° about z is (0,1,0); then 90° about x takes it to (0,0,1); then y to (1,0,0).
+    // z first: (1,0,0) turned 90° about z is (0,1,0); then 90° about x takes it to (0,0,1); then y to
+    // (1,0,0).
     const glm::quat q = Transform::FromEuler({90, 90, 90});
     ExpectNear(q * glm::vec3(1, 0, 0), {1, 0, 0});
     ExpectNear(Transform::FromEuler({0, 0, 90}) * glm::vec3(1, 0, 0), {0, 1, 0});

@@ -5,13 +5,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/effects/Animator.h"
+#include "engine/testing/TestApp.h"
 
 namespace easel {
 namespace {
 
 class AnimatorTest : public ::testing::Test {
 protected:
-    void SetUp() override { Time::Reset(); }
+    void SetUp() override { app.SetFrameSeconds(0.1f); }
     void TearDown() override { Time::Reset(); }
 
     // A clip that writes its normalized time (plus an offset telling clips apart) into position x.
@@ -25,16 +26,10 @@ protected:
     }
     float Shown() const { return object->transform().localPosition().x; }
 
-    void Frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) {
-            Time::BeginFrame(dt);
-            scene.RunPendingStarts();
-            scene.RunUpdate();
-            scene.RunLateUpdate();
-        }
-    }
+    void Frames(int n) { app.Frames(n); }
 
-    Scene scene;
+    testing::TestApp app;
+    Scene& scene = app.app().scene();
     SceneObject* object = scene.CreateObject("Hand");
     LogCapture log;
 };

@@ -5,16 +5,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/effects/Gradient.h"
+#include "engine/testing/Matchers.h"
 
 namespace easel {
 namespace {
 
-::testing::AssertionResult Near(const Color& a, const Color& b) {
-    const float d =
-        std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
-    if (d < 1e-4f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << a.ToHex() << " vs " << b.ToHex();
-}
+using testing::Near;
 
 constexpr Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1};
 

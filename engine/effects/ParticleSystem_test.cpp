@@ -1,5 +1,14 @@
 // ParticleSystem on the CPU: emission (bursts, rate), lifetimes, play / stop (with children), activation,
 // start values per axis, over-lifetime modules, shape placement, spaces, determinism and what it draws.
+// Index of this file:
+// [SECTION] Fixture
+// [SECTION] Emission
+// [SECTION] Lifetime, play and stop
+// [SECTION] Over-lifetime modules
+// [SECTION] Start values and billboards
+// [SECTION] Shape and spaces
+// [SECTION] Determinism
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -12,16 +21,19 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/ShaderRegistry.h"
+#include "engine/testing/TestApp.h"
 
 namespace easel {
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
+// [SECTION] Fixture
+
 class ParticleSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
+        app.SetFrameSeconds(kFrame);
         Random::InitState(1);
     }
     void TearDown() override { Time::Reset(); }
@@ -38,23 +50,18 @@ protected:
         return ps;
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Time::BeginFrame(kFrame);
-            scene.RunPendingStarts();
-            scene.RunUpdate();
-            scene.RunLateUpdate();
-            scene.FlushDestroyed();
-        }
-    }
+    void Frames(int n) { app.Frames(n); }
     // Frames until at least `seconds` of game time passed since the call.
     void Advance(float seconds) {
         const float end = Time::time() + seconds - 1e-4f;
         while (Time::time() < end) Frames(1);
     }
 
-    Scene scene;
+    testing::TestApp app;
+    Scene& scene = app.app().scene();
 };
+
+// [SECTION] Emission
 
 TEST_F(ParticleSystemTest, BurstsFireTheirCountsWhenTheCycleReachesThem) {
     ParticleSystem* ps = MakeSystem();
@@ -92,6 +99,8 @@ TEST_F(ParticleSystemTest, MaxParticlesCapsEmission) {
     Frames(1);
     EXPECT_EQ(ps->particleCount(), 7);
 }
+
+// [SECTION] Lifetime, play and stop
 
 TEST_F(ParticleSystemTest, ParticlesDieAtTheEndOfTheirLifetimeAndAFinishedCycleStopsPlaying) {
     ParticleSystem* ps = MakeSystem();
@@ -191,6 +200,8 @@ TEST_F(ParticleSystemTest, PlayOnAwakePlaysOnEveryActivationAndDeactivationClear
     EXPECT_FALSE(ps->isPlaying());
 }
 
+// [SECTION] Over-lifetime modules
+
 TEST_F(ParticleSystemTest, ColourOverLifetimeMultipliesTheStartColourByTheGradientAtTheParticlesAge) {
     ParticleSystem* ps = MakeSystem();
     ps->main.startLifetime = 2.f;
@@ -228,6 +239,8 @@ TEST_F(ParticleSystemTest, SizeOverLifetimeScalesTheStartSize) {
     ps->Simulate(0.25f);
     EXPECT_NEAR(ps->CurrentSize(ps->particles()[0]).y, 1.5f, 1e-4f);
 }
+
+// [SECTION] Start values and billboards
 
 TEST_F(ParticleSystemTest, SeparateAxisStartSizeAndRotationDrawPerAxisAndReachTheDraws) {
     ParticleSystem* ps = MakeSystem();
@@ -318,6 +331,8 @@ TEST_F(ParticleSystemTest, BillboardsFaceTheCameraWithTheirSizeRotationAndColour
     EXPECT_NEAR((hi.z + lo.z) / 2.f, 3.f, 1e-5f);
 }
 
+// [SECTION] Shape and spaces
+
 TEST_F(ParticleSystemTest, TheShapesRotationAndPositionPlaceEmission) {
     ParticleSystem* ps = MakeSystem();
     ps->main.startSpeed = 2.f;
@@ -383,6 +398,8 @@ TEST_F(ParticleSystemTest, GravityModifierPullsParticlesDownInWorldSpace) {
     EXPECT_NEAR(worldVelocity.x, 0.f, 1e-4f);
     EXPECT_NEAR(worldVelocity.y, -0.5f * 9.81f, 1e-3f);
 }
+
+// [SECTION] Determinism
 
 TEST_F(ParticleSystemTest, ASeededRunRepeatsExactly) {
     const auto run = [this](std::uint64_t seed) {

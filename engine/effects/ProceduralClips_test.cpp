@@ -9,6 +9,7 @@
 #include "engine/effects/Animator.h"
 #include "engine/effects/ProceduralClips.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/testing/TestApp.h"
 
 namespace easel {
 namespace {
@@ -17,15 +18,11 @@ constexpr float kEps = 1e-4f;
 
 class ProceduralClipsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Time::Reset(); }
+    void SetUp() override { app.SetFrameSeconds(1.f / 60.f); }
     void TearDown() override { Time::Reset(); }
 
     void Advance(float seconds) {
-        for (float t = 0.f; t < seconds - 1e-4f; t += 1.f / 60.f) {
-            Time::BeginFrame(1.f / 60.f);
-            scene.RunPendingStarts();
-            scene.RunUpdate();
-        }
+        for (float t = 0.f; t < seconds - 1e-4f; t += 1.f / 60.f) app.Frames(1);
     }
     // Lift of the row's first vertex (towards -z is lifted).
     float RowLift(int row) const { return -strip->Position(0, row).z; }
@@ -36,7 +33,8 @@ protected:
         return true;
     }
 
-    Scene scene;
+    testing::TestApp app;
+    Scene& scene = app.app().scene();
     // 1 wide, 2 long: rows along y from -1 to 1, a roll of radius 0.2.
     std::shared_ptr<DeformableStrip> strip = std::make_shared<DeformableStrip>(1.f, 2.f, 2, 20);
 };

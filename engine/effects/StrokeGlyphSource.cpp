@@ -1,8 +1,9 @@
 #include "engine/effects/StrokeGlyphSource.h"
 
-#include <charconv>
 #include <string_view>
 #include <utility>
+
+#include "engine/text/ParseNumber.h"
 
 namespace easel {
 namespace {
@@ -67,12 +68,12 @@ constexpr float kUnit = 0.125f;     // em per grid unit: capitals 0.75 em high
 constexpr float kBearing = 0.06f;   // em left of the first grid column
 constexpr float kSmallCaps = 0.7f;  // lower case height relative to capitals
 
+// The next number of a point list ("0 6,4 6"), taken up to the next ' ' or ','; 0 for a bad word.
 float Number(std::string_view& s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    float v = 0.f;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    s.remove_prefix(static_cast<std::size_t>(end - s.data()));
-    return ec == std::errc() ? v : 0.f;
+    const std::string_view word = s.substr(0, s.find_first_of(" ,"));
+    s.remove_prefix(word.size());
+    return text::ParseNumber<float>(word).value_or(0.f);
 }
 
 GlyphQuad Stroke(glm::vec2 a, glm::vec2 b) {

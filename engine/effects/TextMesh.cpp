@@ -11,49 +11,13 @@
 #include "engine/effects/StrokeGlyphSource.h"
 #include "engine/render/DrawList.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Font.h"
 
 namespace easel {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kMaxPage = 63;  // meshes hold up to 64 submeshes
-
-// UTF-8 to code points; each malformed sequence becomes one replacement character.
-std::vector<char32_t> Decode(const std::string& text) {
-    std::vector<char32_t> out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80           ? 0
-                    : (lead >> 5) == 0x6  ? 1
-                    : (lead >> 4) == 0xE  ? 2
-                    : (lead >> 3) == 0x1E ? 3
-                                          : -1;
-        char32_t cp = extra == 0   ? lead
-                      : extra == 1 ? (lead & 0x1Fu)
-                      : extra == 2 ? (lead & 0x0Fu)
-                                   : (lead & 0x07u);
-        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            ok = (next & 0xC0u) == 0x80u;
-            cp = (cp << 6) | (next & 0x3Fu);
-        }
-        // Overlong forms, surrogates and values past Unicode are malformed too.
-        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
 
 struct Line {
     std::vector<Glyph> glyphs;
@@ -172,7 +136,7 @@ void TextMesh::Rebuild() {
     dirty_ = false;
     // Glyph lookups may grow an atlas (and bump its version): read the version after them.
     std::vector<Line> lines(1);
-    for (const char32_t cp : Decode(text_)) {
+    for (const char32_t cp : text::DecodeUtf8(text_)) {
         if (cp == U'\n') {
             lines.emplace_back();
             continue;

@@ -1,3 +1,10 @@
+// Index of this file:
+// [SECTION] Queued events and pointer state
+// [SECTION] Applying events
+// [SECTION] Building the frame
+// [SECTION] Game side
+// [SECTION] Platform side
+
 #include "engine/input/Input.h"
 
 #include <algorithm>
@@ -7,10 +14,13 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
-#include "engine/resources/Utf8.h"
+#include "engine/text/Quote.h"
+#include "engine/text/Utf8.h"
 
 namespace easel {
 namespace {
+
+// [SECTION] Queued events and pointer state
 
 // A platform that stops draining its events (or a runaway test) must not eat all memory.
 constexpr std::size_t kMaxQueuedEvents = 1u << 16;
@@ -71,6 +81,8 @@ struct State {
 };
 
 State g;
+
+// [SECTION] Applying events
 
 Track* FindFinger(int id) {
     for (Track& t : g.fingers)
@@ -190,6 +202,8 @@ bool Apply(const QueuedEvent& e) {
     return true;
 }
 
+// [SECTION] Building the frame
+
 TouchPhase PhaseOf(const Track& t) {
     if (t.pressed) return TouchPhase::Began;
     if (t.released) return t.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
@@ -245,7 +259,7 @@ void StartFrame(Track& t) {
 
 }  // namespace
 
-// --- game side ---------------------------------------------------------------------------------------------
+// [SECTION] Game side
 
 namespace {
 bool ValidButton(int button) {
@@ -361,7 +375,7 @@ const std::vector<PointerSample>& Input::pointers() {
     return g.pointers;
 }
 
-// --- platform side -----------------------------------------------------------------------------------------
+// [SECTION] Platform side
 
 void Input::PointerDown(glm::vec2 p) {
     EnqueuePointer(EventKind::MouseDown, 0, p, "PointerDown");
@@ -388,14 +402,13 @@ void Input::TouchCanceled(int id, glm::vec2 p) {
 
 void Input::TextTyped(std::string text) {
     // Keys that edit (Backspace, Return) arrive through KeyPressed only, so typed text cannot fake them.
-    const std::string valid = utf8::Repair(text);
+    const std::string valid = text::RepairUtf8(text);
     QueuedEvent e;
     e.kind = EventKind::Text;
     for (std::size_t i = 0; i < valid.size();) {
-        const std::size_t n = utf8::SequenceLength(valid, i);
-        const auto c = static_cast<unsigned char>(valid[i]);
-        if (n != 1 || (c >= 0x20 && c != 0x7F)) e.text.append(valid, i, n);
-        i += n;
+        const text::Utf8Char c = text::DecodeUtf8At(valid, i);
+        if (!text::IsControl(c.codePoint, text::ControlSet::C0AndDel)) e.text.append(valid, i, c.length);
+        i += c.length;
     }
     if (!e.text.empty()) Enqueue(std::move(e));
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
+#include "engine/testing/Guards.h"
 
 namespace easel {
 namespace {
@@ -15,19 +16,16 @@ namespace {
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        echoBefore_ = Debug::echo();
-        Debug::SetEcho(false);
         Input::Reset();
         Screen::Reset();
     }
     void TearDown() override {
         Input::Reset();
         Screen::Reset();
-        Debug::SetEcho(echoBefore_);
     }
 
 private:
-    bool echoBefore_ = true;
+    testing::ScopedLogEcho quiet_;
 };
 
 struct ButtonState {

@@ -13,17 +13,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
+#include "engine/testing/Matchers.h"
 
 namespace easel {
 namespace {
 
 constexpr float kEps = 1e-4f;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = kEps) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using testing::ExpectNear;
 
 class PhysicsTest : public ::testing::Test {
 protected:
@@ -88,7 +85,8 @@ TEST_F(PhysicsTest, EntersThroughTheFaceItCrosses) {
         {{-4, -4, 0}, {1, 1, 0}, {-1, 0, 0}, 3.f * std::sqrt(2.f)},  // exactly through an edge
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "origin " << c.origin.x << "," << c.origin.y << "," << c.origin.z);
+        SCOPED_TRACE(::testing::Message()
+                     << "origin " << c.origin.x << "," << c.origin.y << "," << c.origin.z);
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast(Ray(c.origin, c.direction), hit));
         EXPECT_NEAR(hit.distance, c.distance, kEps);

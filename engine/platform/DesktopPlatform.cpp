@@ -375,7 +375,8 @@ private:
 void DesktopPlatform::ConnectRenderer() {
     SDL_Window* window = window_.get();
     void* context = context_.get();
-    Graphics::SetContextFactory([window, context] { return std::make_unique<SdlGLContext>(window, context); });
+    Graphics::SetContextFactory(
+        [window, context] { return std::make_unique<SdlGLContext>(window, context); });
     Graphics::setDrawMode(Graphics::DrawMode::EveryFrame);
     presentHook = [](int w, int h) { Graphics::Present(w, h); };
 }

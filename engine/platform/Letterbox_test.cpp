@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/Matchers.h"
+
 namespace easel {
 namespace {
 
@@ -28,8 +30,8 @@ TEST(Letterbox, FitsCentredKeepingAspect) {
     };
     for (const Case& c : cases) {
         const Letterbox b = Letterbox::Fit(c.drawable, c.render);
-        SCOPED_TRACE(testing::Message() << "drawable " << c.drawable.x << "x" << c.drawable.y << ", render "
-                                        << c.render.x << "x" << c.render.y);
+        SCOPED_TRACE(::testing::Message() << "drawable " << c.drawable.x << "x" << c.drawable.y << ", render "
+                                          << c.render.x << "x" << c.render.y);
         EXPECT_EQ(b.x, c.expected.x);
         EXPECT_EQ(b.y, c.expected.y);
         EXPECT_EQ(b.width, c.expected.width);
@@ -72,8 +74,7 @@ TEST(Letterbox, MapsWindowPointsToRenderPixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const glm::vec2 p = WindowToRenderPoint(c.point, c.window, c.drawable, c.render);
-        EXPECT_NEAR(p.x, c.expected.x, 1e-3f);
-        EXPECT_NEAR(p.y, c.expected.y, 1e-3f);
+        testing::ExpectNear(p, c.expected, 1e-3f);
     }
 }
 

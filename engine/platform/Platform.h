@@ -27,12 +27,16 @@ public:
     virtual void Present() {}
 };
 
-// No window: a virtual clock of exactly 1/60 s a frame, no events.
+// No window: a virtual clock of exactly 1/60 s a frame (tests may set another step), no events.
 class HeadlessPlatform final : public Platform {
 public:
     RuntimePlatform kind() const override { return RuntimePlatform::Headless; }
-    double NextFrameDelta() override { return 1.0 / 60.0; }
+    double NextFrameDelta() override { return frameSeconds_; }
     Events PollEvents() override { return {}; }
+    void setFrameSeconds(double seconds) { frameSeconds_ = seconds; }
+
+private:
+    double frameSeconds_ = 1.0 / 60.0;
 };
 
 }  // namespace easel

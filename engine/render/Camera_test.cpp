@@ -1,3 +1,10 @@
+// Index of this file:
+// [SECTION] Fixture
+// [SECTION] Screen and world math
+// [SECTION] Projection and drawing settings
+// [SECTION] Finding cameras
+// [SECTION] Post-render notifications
+
 #include "engine/render/Camera.h"
 
 #include <algorithm>
@@ -12,17 +19,16 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/testing/Matchers.h"
 
 namespace easel {
 namespace {
 
 constexpr float kW = 1080.f, kH = 1920.f;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using testing::ExpectNear;
+
+// [SECTION] Fixture
 
 // Records the post-render notifications it gets, in a log shared with the test's listeners.
 class PostRenderRecorder : public Component {
@@ -75,10 +81,12 @@ const Pose kPoses[] = {
     {true, {0, 0, -10}, {0, 0, 0}}, {true, {4, 9, -3}, {65, -40, 15}},
 };
 
+// [SECTION] Screen and world math
+
 TEST_F(CameraTest, ScreenCentreRayIsForwardFromTheNearPlane) {
     for (const Pose& pose : kPoses) {
-        SCOPED_TRACE(testing::Message() << "euler " << pose.euler.x << "," << pose.euler.y << ","
-                                        << pose.euler.z << (pose.orthographic ? " ortho" : " persp"));
+        SCOPED_TRACE(::testing::Message() << "euler " << pose.euler.x << "," << pose.euler.y << ","
+                                          << pose.euler.z << (pose.orthographic ? " ortho" : " persp"));
         Camera* camera = MakeCamera("cam", pose.position, pose.euler);
         camera->setOrthographic(pose.orthographic);
         const glm::vec3 forward = camera->transform().forward();
@@ -107,7 +115,7 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
         {0, 0, 1}, {kW, kH, 50}, {100, 1700, 0.5f}, {540, 960, 999}, {-50, 2500, 7}};
     for (const Pose& pose : kPoses) {
         for (const bool textured : {false, true}) {
-            SCOPED_TRACE(testing::Message()
+            SCOPED_TRACE(::testing::Message()
                          << (pose.orthographic ? "ortho" : "persp") << " textured " << textured);
             Camera* camera = MakeCamera("cam", pose.position, pose.euler);
             camera->setOrthographic(pose.orthographic);
@@ -146,6 +154,8 @@ TEST_F(CameraTest, UpIsLargerYAndRightIsLargerX) {
         EXPECT_GT(camera->WorldToScreenPoint({-1, 0, 0}).y, kH / 2);
     }
 }
+
+// [SECTION] Projection and drawing settings
 
 TEST_F(CameraTest, OrthographicSizeIsHalfTheScreenHeight) {
     Camera* camera = MakeCamera("cam", {3, 4, -10});
@@ -261,6 +271,8 @@ TEST_F(CameraTest, DrawingSettingsDefaults) {
     EXPECT_FALSE(camera->RendersLayer(32));
 }
 
+// [SECTION] Finding cameras
+
 TEST_F(CameraTest, MainIsTheFirstUsableTaggedCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
     MakeCamera("untagged");
@@ -307,6 +319,8 @@ TEST_F(CameraTest, AllCamerasByDepthLowestFirstStable) {
     for (Camera* c : Camera::allCamerasByDepth()) order.push_back(c->gameObject().name());
     EXPECT_EQ(order, (std::vector<std::string>{"b", "e", "d", "a", "c"}));
 }
+
+// [SECTION] Post-render notifications
 
 TEST_F(CameraTest, PostRenderReachesEnabledComponentsThenListenersOncePerNotification) {
     std::vector<std::string> log;

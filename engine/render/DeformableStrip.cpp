@@ -34,7 +34,9 @@ void DeformableStrip::SetPosition(int column, int row, const glm::vec3& position
     if (Contains(column, row)) current_[Index(column, row)] = position;
 }
 
-void DeformableStrip::Reset() { current_ = rest_; }
+void DeformableStrip::Reset() {
+    current_ = rest_;
+}
 
 void DeformableStrip::Apply() {
     mesh_->SetVertices(current_);

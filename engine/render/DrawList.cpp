@@ -34,9 +34,15 @@ RenderState DrawList::ResolveState(const ShaderInfo& shader, const Material* mat
     }
     if (properties.find("_Cull") != properties.end()) {
         switch (material->GetInt("_Cull")) {
-            case 0: state.cull = CullMode::Off; break;
-            case 1: state.cull = CullMode::Front; break;
-            default: state.cull = CullMode::Back; break;
+            case 0:
+                state.cull = CullMode::Off;
+                break;
+            case 1:
+                state.cull = CullMode::Front;
+                break;
+            default:
+                state.cull = CullMode::Back;
+                break;
         }
     }
     return state;
@@ -46,7 +52,8 @@ void DrawList::Add(DrawItem item) {
     if (!item.mesh || !shaders_) return;
     item.shader = item.material ? &shaders_->Get(item.material->shaderName()) : &shaders_->fallback();
     item.state = ResolveState(*item.shader, item.material);
-    const glm::vec3 centre = glm::vec3(view_ * (item.objectToWorld * glm::vec4(item.mesh->bounds().center, 1.f)));
+    const glm::vec3 centre =
+        glm::vec3(view_ * (item.objectToWorld * glm::vec4(item.mesh->bounds().center, 1.f)));
     item.distance = orthographic_ ? -centre.z : glm::length(centre);
     item.sequence = static_cast<std::uint32_t>(items_.size());
     items_.push_back(std::move(item));

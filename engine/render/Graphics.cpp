@@ -28,10 +28,18 @@ void Graphics::SetContextFactory(GraphicsDevice::ContextFactory factory) {
     G().factory = std::move(factory);
 }
 
-void Graphics::setDrawMode(DrawMode mode) { G().mode = mode; }
-Graphics::DrawMode Graphics::drawMode() { return G().mode; }
-void Graphics::RequestFrame() { G().requested = true; }
-bool Graphics::drawing() { return G().drawing; }
+void Graphics::setDrawMode(DrawMode mode) {
+    G().mode = mode;
+}
+Graphics::DrawMode Graphics::drawMode() {
+    return G().mode;
+}
+void Graphics::RequestFrame() {
+    G().requested = true;
+}
+bool Graphics::drawing() {
+    return G().drawing;
+}
 
 SceneRenderer& Graphics::renderer() {
     State& g = G();

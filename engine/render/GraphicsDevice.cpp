@@ -1,3 +1,12 @@
+// Index of this file:
+// [SECTION] Built-ins and GPU records
+// [SECTION] Shader and texture helpers
+// [SECTION] Device life cycle
+// [SECTION] Targets
+// [SECTION] Resources
+// [SECTION] Drawing
+// [SECTION] Readback, presenting and errors
+
 #include "engine/render/GraphicsDevice.h"
 
 #include <array>
@@ -17,6 +26,8 @@
 
 namespace easel {
 namespace {
+
+// [SECTION] Built-ins and GPU records
 
 constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
 
@@ -38,12 +49,18 @@ enum class Builtin {
 
 Builtin BuiltinOf(std::string_view name) {
     static const std::pair<std::string_view, Builtin> kBuiltins[] = {
-        {"easel_ObjectToWorld", Builtin::ObjectToWorld}, {"easel_WorldToObject", Builtin::WorldToObject},
-        {"easel_MatrixVP", Builtin::MatrixVP},           {"easel_MatrixV", Builtin::MatrixV},
-        {"easel_MatrixP", Builtin::MatrixP},             {"easel_NormalMatrix", Builtin::NormalMatrix},
-        {"easel_Tint", Builtin::Tint},                   {"easel_UVRect", Builtin::UVRect},
-        {"easel_Time", Builtin::Time},                   {"easel_CameraPosition", Builtin::CameraPosition},
-        {"easel_LightDirection", Builtin::LightDirection}, {"easel_LightColor", Builtin::LightColor},
+        {"easel_ObjectToWorld", Builtin::ObjectToWorld},
+        {"easel_WorldToObject", Builtin::WorldToObject},
+        {"easel_MatrixVP", Builtin::MatrixVP},
+        {"easel_MatrixV", Builtin::MatrixV},
+        {"easel_MatrixP", Builtin::MatrixP},
+        {"easel_NormalMatrix", Builtin::NormalMatrix},
+        {"easel_Tint", Builtin::Tint},
+        {"easel_UVRect", Builtin::UVRect},
+        {"easel_Time", Builtin::Time},
+        {"easel_CameraPosition", Builtin::CameraPosition},
+        {"easel_LightDirection", Builtin::LightDirection},
+        {"easel_LightColor", Builtin::LightColor},
     };
     for (const auto& [n, b] : kBuiltins)
         if (n == name) return b;
@@ -55,8 +72,8 @@ struct Uniform {
     GLenum type = 0;
     GLint location = -1;
     Builtin builtin = Builtin::None;
-    int unit = -1;           // samplers: the texture unit
-    std::string stOf;        // "<Texture>_ST": scale (xy) and offset (zw) of that texture's slot
+    int unit = -1;     // samplers: the texture unit
+    std::string stOf;  // "<Texture>_ST": scale (xy) and offset (zw) of that texture's slot
     std::vector<float> fallback;
     DefaultTexture defaultTexture = DefaultTexture::White;
 };
@@ -95,14 +112,22 @@ struct StateCache {
     GLuint vao = 0;
 };
 
+// [SECTION] Shader and texture helpers
+
 std::string_view ErrorName(GLenum e) {
     switch (e) {
-        case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-        case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-        case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-        case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
-        case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-        default: return "unknown";
+        case GL_INVALID_ENUM:
+            return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE:
+            return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION:
+            return "GL_INVALID_OPERATION";
+        case GL_INVALID_FRAMEBUFFER_OPERATION:
+            return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        case GL_OUT_OF_MEMORY:
+            return "GL_OUT_OF_MEMORY";
+        default:
+            return "unknown";
     }
 }
 
@@ -229,17 +254,22 @@ GLint MinFilter(const Texture& t) {
 
 GLint Wrap(TextureWrapMode mode) {
     switch (mode) {
-        case TextureWrapMode::Repeat: return GL_REPEAT;
-        case TextureWrapMode::Mirror: return GL_MIRRORED_REPEAT;
-        case TextureWrapMode::Clamp: break;
+        case TextureWrapMode::Repeat:
+            return GL_REPEAT;
+        case TextureWrapMode::Mirror:
+            return GL_MIRRORED_REPEAT;
+        case TextureWrapMode::Clamp:
+            break;
     }
     return GL_CLAMP_TO_EDGE;
 }
 
 void ApplySampling(const Texture& t, bool hasMips) {
-    const GLint minFilter = hasMips ? MinFilter(t) : (t.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+    const GLint minFilter =
+        hasMips ? MinFilter(t) : (t.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    t.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Wrap(t.wrapMode()));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Wrap(t.wrapMode()));
 }
@@ -292,6 +322,8 @@ std::shared_ptr<Texture> ReadBound(int width, int height, std::string name) {
 
 }  // namespace
 
+// [SECTION] Device life cycle
+
 struct GraphicsDevice::Impl {
     ContextFactory factory;
     std::unique_ptr<GLContext> context;
@@ -326,9 +358,9 @@ struct GraphicsDevice::Impl {
 };
 
 GraphicsDevice::GraphicsDevice(ContextFactory factory) : impl_(std::make_unique<Impl>()) {
-    impl_->factory = factory ? std::move(factory) : ContextFactory([]() -> std::unique_ptr<GLContext> {
-        return HeadlessGLContext::Create();
-    });
+    impl_->factory =
+        factory ? std::move(factory)
+                : ContextFactory([]() -> std::unique_ptr<GLContext> { return HeadlessGLContext::Create(); });
 }
 
 GraphicsDevice::~GraphicsDevice() {
@@ -361,14 +393,17 @@ bool GraphicsDevice::Ready() {
     return true;
 }
 
-bool GraphicsDevice::unavailable() const { return impl_->unavailable; }
+bool GraphicsDevice::unavailable() const {
+    return impl_->unavailable;
+}
 
 std::string GraphicsDevice::description() const {
     return impl_->context ? impl_->context->description() : std::string();
 }
 
 void GraphicsDevice::Impl::MakeDefaults() {
-    const std::uint8_t colours[4][4] = {{255, 255, 255, 255}, {0, 0, 0, 255}, {0, 0, 0, 0}, {128, 128, 255, 255}};
+    const std::uint8_t colours[4][4] = {
+        {255, 255, 255, 255}, {0, 0, 0, 255}, {0, 0, 0, 0}, {128, 128, 255, 255}};
     glGenTextures(4, defaults);
     for (int i = 0; i < 4; ++i) {
         glBindTexture(GL_TEXTURE_2D, defaults[i]);
@@ -396,7 +431,7 @@ void GraphicsDevice::Impl::FreeAll() {
     glDeleteTextures(4, defaults);
 }
 
-// --- targets ------------------------------------------------------------------------------------------------
+// [SECTION] Targets
 
 bool GraphicsDevice::BindScreen(int width, int height) {
     if (!Ready()) return false;
@@ -471,7 +506,7 @@ void GraphicsDevice::Clear(bool color, bool depth, const Color& background) {
     glClear(mask);
 }
 
-// --- resources ----------------------------------------------------------------------------------------------
+// [SECTION] Resources
 
 const Program& GraphicsDevice::Impl::ProgramFor(const ShaderInfo& info, const ShaderInfo& fallback) {
     auto it = programs.find(info.name());
@@ -520,8 +555,8 @@ GLuint GraphicsDevice::Impl::TextureId(const std::shared_ptr<const Texture>& tex
     gpu.version = texture->version();
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->pixels().data());
     if (texture->mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampling(*texture, texture->mipmaps());
     return gpu.id;
@@ -587,7 +622,7 @@ GpuMesh* GraphicsDevice::Impl::MeshFor(const std::shared_ptr<const Mesh>& mesh) 
     return &gpu;
 }
 
-// --- drawing --------------------------------------------------------------------------------------------------
+// [SECTION] Drawing
 
 void GraphicsDevice::Impl::Apply(const RenderState& s, bool mirrored) {
     if (!cache.state || cache.state->blend != s.blend) {
@@ -599,9 +634,14 @@ void GraphicsDevice::Impl::Apply(const RenderState& s, bool mirrored) {
                 case BlendMode::Alpha:
                     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                     break;
-                case BlendMode::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-                case BlendMode::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
-                case BlendMode::Off: break;
+                case BlendMode::Premultiplied:
+                    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                    break;
+                case BlendMode::Additive:
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                    break;
+                case BlendMode::Off:
+                    break;
             }
         }
     }
@@ -624,7 +664,8 @@ void GraphicsDevice::Impl::Apply(const RenderState& s, bool mirrored) {
     cache.mirrored = mirrored;
 }
 
-void GraphicsDevice::Impl::SetUniforms(const Program& program, const DrawItem& item, const FrameUniforms& frame) {
+void GraphicsDevice::Impl::SetUniforms(const Program& program, const DrawItem& item,
+                                       const FrameUniforms& frame) {
     static const std::map<std::string, Material::Value, std::less<>> kNoProperties;
     const auto& properties = item.material ? item.material->properties() : kNoProperties;
     const auto find = [&](std::string_view name) -> const Material::Value* {
@@ -637,7 +678,8 @@ void GraphicsDevice::Impl::SetUniforms(const Program& program, const DrawItem& i
     };
     for (const Uniform& u : program.uniforms) {
         switch (u.builtin) {
-            case Builtin::None: break;
+            case Builtin::None:
+                break;
             case Builtin::ObjectToWorld:
                 glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(item.objectToWorld));
                 continue;
@@ -649,18 +691,32 @@ void GraphicsDevice::Impl::SetUniforms(const Program& program, const DrawItem& i
                 glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(vp));
                 continue;
             }
-            case Builtin::MatrixV: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(frame.worldToCamera)); continue;
-            case Builtin::MatrixP: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(frame.projection)); continue;
+            case Builtin::MatrixV:
+                glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(frame.worldToCamera));
+                continue;
+            case Builtin::MatrixP:
+                glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(frame.projection));
+                continue;
             case Builtin::NormalMatrix: {
                 const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.objectToWorld)));
                 glUniformMatrix3fv(u.location, 1, GL_FALSE, glm::value_ptr(normal));
                 continue;
             }
-            case Builtin::Tint: glUniform4fv(u.location, 1, glm::value_ptr(item.tint)); continue;
-            case Builtin::UVRect: glUniform4fv(u.location, 1, glm::value_ptr(item.uvRect)); continue;
-            case Builtin::Time: glUniform1f(u.location, frame.time); continue;
-            case Builtin::CameraPosition: glUniform3fv(u.location, 1, glm::value_ptr(frame.cameraPosition)); continue;
-            case Builtin::LightDirection: glUniform3fv(u.location, 1, glm::value_ptr(frame.lightDirection)); continue;
+            case Builtin::Tint:
+                glUniform4fv(u.location, 1, glm::value_ptr(item.tint));
+                continue;
+            case Builtin::UVRect:
+                glUniform4fv(u.location, 1, glm::value_ptr(item.uvRect));
+                continue;
+            case Builtin::Time:
+                glUniform1f(u.location, frame.time);
+                continue;
+            case Builtin::CameraPosition:
+                glUniform3fv(u.location, 1, glm::value_ptr(frame.cameraPosition));
+                continue;
+            case Builtin::LightDirection:
+                glUniform3fv(u.location, 1, glm::value_ptr(frame.lightDirection));
+                continue;
             case Builtin::LightColor: {
                 const glm::vec4 c = frame.lightColor.vec4();
                 glUniform4fv(u.location, 1, glm::value_ptr(c));
@@ -669,8 +725,10 @@ void GraphicsDevice::Impl::SetUniforms(const Program& program, const DrawItem& i
         }
         if (u.unit >= 0) {
             std::shared_ptr<const Texture> texture;
-            if (item.mainTexture && u.name == Material::kMainTexture) texture = item.mainTexture;
-            else if (const TextureSlot* slot = slotOf(u.name)) texture = slot->texture;
+            if (item.mainTexture && u.name == Material::kMainTexture)
+                texture = item.mainTexture;
+            else if (const TextureSlot* slot = slotOf(u.name))
+                texture = slot->texture;
             // The unit first: an upload binds the texture to the active unit.
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
             GLuint id = TextureId(texture);
@@ -690,18 +748,29 @@ void GraphicsDevice::Impl::SetUniforms(const Program& program, const DrawItem& i
         }
         const Material::Value* value = find(u.name);
         switch (u.type) {
-            case GL_FLOAT: glUniform1f(u.location, Numbers<1>(value, u.fallback)[0]); break;
-            case GL_FLOAT_VEC2: glUniform2fv(u.location, 1, Numbers<2>(value, u.fallback).data()); break;
-            case GL_FLOAT_VEC3: glUniform3fv(u.location, 1, Numbers<3>(value, u.fallback).data()); break;
-            case GL_FLOAT_VEC4: glUniform4fv(u.location, 1, Numbers<4>(value, u.fallback).data()); break;
+            case GL_FLOAT:
+                glUniform1f(u.location, Numbers<1>(value, u.fallback)[0]);
+                break;
+            case GL_FLOAT_VEC2:
+                glUniform2fv(u.location, 1, Numbers<2>(value, u.fallback).data());
+                break;
+            case GL_FLOAT_VEC3:
+                glUniform3fv(u.location, 1, Numbers<3>(value, u.fallback).data());
+                break;
+            case GL_FLOAT_VEC4:
+                glUniform4fv(u.location, 1, Numbers<4>(value, u.fallback).data());
+                break;
             case GL_INT:
-            case GL_BOOL: glUniform1i(u.location, static_cast<GLint>(std::lround(Numbers<1>(value, u.fallback)[0]))); break;
+            case GL_BOOL:
+                glUniform1i(u.location, static_cast<GLint>(std::lround(Numbers<1>(value, u.fallback)[0])));
+                break;
             case GL_FLOAT_MAT4: {
                 const glm::mat4 identity(1.f);
                 glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(identity));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -733,7 +802,7 @@ void GraphicsDevice::Draw(const DrawItem& item, const FrameUniforms& frame, cons
     ++d.stats.drawCalls;
 }
 
-// --- readback and presenting --------------------------------------------------------------------------------
+// [SECTION] Readback, presenting and errors
 
 std::shared_ptr<Texture> GraphicsDevice::ReadScreen() {
     if (!Ready() || !impl_->screen.fbo) return nullptr;
@@ -766,10 +835,12 @@ bool GraphicsDevice::PresentScreen(int windowWidth, int windowHeight, unsigned f
     return true;
 }
 
-// --- errors, garbage, stats -----------------------------------------------------------------------------------
-
-void GraphicsDevice::setErrorChecks(bool on) { impl_->errorChecks = on; }
-bool GraphicsDevice::errorChecks() const { return impl_->errorChecks; }
+void GraphicsDevice::setErrorChecks(bool on) {
+    impl_->errorChecks = on;
+}
+bool GraphicsDevice::errorChecks() const {
+    return impl_->errorChecks;
+}
 
 int GraphicsDevice::CheckErrors(std::string_view where) {
     if (!impl_->context || impl_->unavailable || !impl_->context->MakeCurrent()) return 0;
@@ -783,7 +854,9 @@ int GraphicsDevice::CheckErrors(std::string_view where) {
     return found;
 }
 
-int GraphicsDevice::errorCount() const { return impl_->errors; }
+int GraphicsDevice::errorCount() const {
+    return impl_->errors;
+}
 
 void GraphicsDevice::Finish() {
     if (impl_->context && !impl_->unavailable && impl_->context->MakeCurrent()) glFinish();
@@ -830,6 +903,8 @@ GraphicsDevice::Stats GraphicsDevice::stats() const {
     return s;
 }
 
-void GraphicsDevice::ResetStats() { impl_->stats.drawCalls = 0; }
+void GraphicsDevice::ResetStats() {
+    impl_->stats.drawCalls = 0;
+}
 
 }  // namespace easel

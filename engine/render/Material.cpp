@@ -62,16 +62,22 @@ std::shared_ptr<const Texture> Material::GetTexture(std::string_view p) const {
     const TextureSlot* s = Find<TextureSlot>(p);
     return s ? s->texture : nullptr;
 }
-void Material::SetTextureOffset(std::string_view p, glm::vec2 offset) { Slot(p).offset = offset; }
+void Material::SetTextureOffset(std::string_view p, glm::vec2 offset) {
+    Slot(p).offset = offset;
+}
 glm::vec2 Material::GetTextureOffset(std::string_view p) const {
     const TextureSlot* s = Find<TextureSlot>(p);
     return s ? s->offset : glm::vec2(0.f);
 }
-void Material::SetTextureScale(std::string_view p, glm::vec2 scale) { Slot(p).scale = scale; }
+void Material::SetTextureScale(std::string_view p, glm::vec2 scale) {
+    Slot(p).scale = scale;
+}
 glm::vec2 Material::GetTextureScale(std::string_view p) const {
     const TextureSlot* s = Find<TextureSlot>(p);
     return s ? s->scale : glm::vec2(1.f);
 }
-bool Material::HasProperty(std::string_view p) const { return properties_.find(p) != properties_.end(); }
+bool Material::HasProperty(std::string_view p) const {
+    return properties_.find(p) != properties_.end();
+}
 
 }  // namespace easel

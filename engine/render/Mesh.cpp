@@ -64,7 +64,8 @@ void Mesh::SetIndices(std::vector<std::uint32_t> indices, int submesh) {
     const auto bad = std::find_if(indices.begin(), indices.end(),
                                   [n = vertices_.size()](std::uint32_t i) { return i >= n; });
     if (bad != indices.end()) {
-        Debug::LogErrorf("Mesh '{}': index {} is past the {} vertices; ignored", name_, *bad, vertices_.size());
+        Debug::LogErrorf("Mesh '{}': index {} is past the {} vertices; ignored", name_, *bad,
+                         vertices_.size());
         return;
     }
     if (static_cast<std::size_t>(submesh) >= submeshes_.size())
@@ -86,8 +87,9 @@ void Mesh::RecalculateNormals() {
             const glm::vec3& a = vertices_[indices[t]];
             const glm::vec3& b = vertices_[indices[t + 1]];
             const glm::vec3& c = vertices_[indices[t + 2]];
-            // Unnormalised: larger triangles weigh more. Front faces wind counter-clockwise as the camera (looking
-            // along +z, left-handed) sees them, so their normal points back at it: c − a before b − a.
+            // Unnormalised: larger triangles weigh more. Front faces wind counter-clockwise as the camera
+            // (looking along +z, left-handed) sees them, so their normal points back at it: c − a before b −
+            // a.
             const glm::vec3 n = glm::cross(c - a, b - a);
             for (std::size_t k = 0; k < 3; ++k) sum[indices[t + k]] += n;
         }

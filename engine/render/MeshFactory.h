@@ -1,7 +1,7 @@
 #pragma once
-// Procedural meshes. Faces are counter-clockwise as a camera sees their front (screen x right, y up); flat shapes lie in the xy plane
-// facing -z (towards a camera on the -z side looking along +z) with uv (0, 0) at the bottom left and (1, 1)
-// at the top right, so texture v runs up +y.
+// Procedural meshes. Faces are counter-clockwise as a camera sees their front (screen x right, y up); flat
+// shapes lie in the xy plane facing -z (towards a camera on the -z side looking along +z) with uv (0, 0) at
+// the bottom left and (1, 1) at the top right, so texture v runs up +y.
 #include <memory>
 #include <vector>
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/DeformableStrip.h"
+#include "engine/testing/Matchers.h"
 
 namespace easel {
 namespace {
@@ -58,9 +59,7 @@ TEST(MeshFactoryTest, ProceduralMeshesHaveTheirSize) {
     };
     for (const auto& c : cases) {
         const Bounds& b = c.mesh->bounds();
-        EXPECT_NEAR(b.extents.x, c.extents.x, 1e-5f) << c.mesh->name();
-        EXPECT_NEAR(b.extents.y, c.extents.y, 1e-5f) << c.mesh->name();
-        EXPECT_NEAR(b.extents.z, c.extents.z, 1e-5f) << c.mesh->name();
+        EXPECT_TRUE(testing::Near(b.extents, c.extents, 1e-5f)) << c.mesh->name();
     }
 }
 
@@ -81,9 +80,9 @@ TEST(MeshFactoryTest, TriangulationCoversConcaveOutlinesExactly) {
         float area;
     } cases[] = {
         {{{0, 0}, {1, 0}, {0, 1}}, 0.5f},
-        {{{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, 3.f},            // L, clockwise
+        {{{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, 3.f},                  // L, clockwise
         {{{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, 7.f},  // U
-        {{{0, 0}, {2, 0}, {2, 2}, {1, 0.5f}, {0, 2}}, 2.5f},               // arrow
+        {{{0, 0}, {2, 0}, {2, 2}, {1, 0.5f}, {0, 2}}, 2.5f},                      // arrow
     };
     for (const auto& c : cases) {
         const auto idx = MeshFactory::Triangulate(c.outline);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/RenderTestScene.h"
+#include "engine/testing/Guards.h"
 
 namespace easel {
 namespace {
@@ -58,10 +59,11 @@ TEST_F(PaintShaderTest, PaintShowsUpToUpperAlongVAndOnlyInsideTheShapeWhenCutOut
             const auto frame = DrawFrame();
             ASSERT_TRUE(frame);
             for (const Sample& s : kSamples) {
-                SCOPED_TRACE(::testing::Message() << "Upper " << upper << " CutOut " << cutOut << " at u " << s.u
-                                                << " v " << s.v);
+                SCOPED_TRACE(::testing::Message()
+                             << "Upper " << upper << " CutOut " << cutOut << " at u " << s.u << " v " << s.v);
                 const bool painted = s.v <= upper && (cutOut == 0 || s.u < 0.5f);
-                EXPECT_TRUE(NearRgb(At(*frame, s.u, s.v), painted ? kRed : kBackground, painted ? kLitTolerance : 0.02f));
+                EXPECT_TRUE(NearRgb(At(*frame, s.u, s.v), painted ? kRed : kBackground,
+                                    painted ? kLitTolerance : 0.02f));
             }
         }
     }
@@ -131,7 +133,7 @@ TEST_F(PaintShaderTest, TwoRenderersOfOneMaterialShowTheirOwnPaintColor) {
 }
 
 TEST_F(PaintShaderTest, FrameGridScrollsAndHidesAtAlphaMinusOne) {
-    Time::Reset();
+    const testing::ScopedReset time(&Time::Reset);
     MakeCamera(kBackground);
     auto frameMaterial = std::make_shared<Material>("Frame");
     frameMaterial->SetColor("_Color", kRed);

@@ -13,8 +13,8 @@ namespace {
 
 TEST(PngCodecTest, RoundTripsPixelsBottomRowFirst) {
     Texture t("T", 3, 2);
-    t.SetPixel(0, 0, {1, 0, 0, 1});        // bottom left
-    t.SetPixel(2, 1, {0, 0, 1, 0.5f});     // top right
+    t.SetPixel(0, 0, {1, 0, 0, 1});     // bottom left
+    t.SetPixel(2, 1, {0, 0, 1, 0.5f});  // top right
     const auto png = PngCodec::Encode(t);
     ASSERT_TRUE(png);
     const auto back = PngCodec::Decode(png.value(), "Back");

@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/testing/Matchers.h"
 
 namespace easel::testing {
 
@@ -89,15 +90,15 @@ protected:
                           static_cast<int>(vy * static_cast<float>(t.height())));
     }
 
-    static ::testing::AssertionResult Near(const Color& actual, const Color& expected, float tolerance = 0.02f) {
-        const float d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
-                                  std::abs(actual.b - expected.b), std::abs(actual.a - expected.a)});
-        if (d <= tolerance) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "got " << actual.ToHex() << ", expected " << expected.ToHex();
+    // The shared colour comparisons (Matchers.h) with the tolerance of 8-bit read-backs.
+    static constexpr float kPixelTolerance = 0.02f;
+    static ::testing::AssertionResult Near(const Color& actual, const Color& expected,
+                                           float tolerance = kPixelTolerance) {
+        return testing::Near(actual, expected, tolerance);
     }
-    // Compares colour only (lit shaders and blending leave alpha to the shader).
-    static ::testing::AssertionResult NearRgb(const Color& actual, const Color& expected, float tolerance = 0.02f) {
-        return Near(actual.WithAlpha(1.f), expected.WithAlpha(1.f), tolerance);
+    static ::testing::AssertionResult NearRgb(const Color& actual, const Color& expected,
+                                              float tolerance = kPixelTolerance) {
+        return testing::NearRgb(actual, expected, tolerance);
     }
 
     LogCapture log;

@@ -62,7 +62,8 @@ void SceneRenderer::RenderCamera(const Camera& camera) {
     if (!device_->Ready()) return;
     BeginFrame();
     const auto& target = camera.targetTexture();
-    const bool bound = target ? device_->BindTarget(target) : device_->BindScreen(Screen::width(), Screen::height());
+    const bool bound =
+        target ? device_->BindTarget(target) : device_->BindScreen(Screen::width(), Screen::height());
     if (!bound) return;
     BuildDrawList(camera, list_);
     const FrameUniforms frame = Frame(list_.worldToCamera(), list_.projection());
@@ -83,7 +84,8 @@ void SceneRenderer::RenderCamera(const Camera& camera) {
         case CameraClearFlags::Depth:
             device_->Clear(fill.has_value(), true, fill.value_or(Color::clear()));
             break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Nothing:
+            break;
     }
     Submit(list_, frame, fill ? 1 : 0);
 }
@@ -91,7 +93,8 @@ void SceneRenderer::RenderCamera(const Camera& camera) {
 void SceneRenderer::EndFrame() {
     inFrame_ = false;
     if (!device_->Ready()) return;
-    const bool overlay = std::any_of(sources_.begin(), sources_.end(), [](const Source& s) { return bool(s.overlay); });
+    const bool overlay =
+        std::any_of(sources_.begin(), sources_.end(), [](const Source& s) { return bool(s.overlay); });
     if (overlay && device_->BindScreen(Screen::width(), Screen::height())) {
         device_->Clear(false, true, Color::clear());
         const auto w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -107,8 +110,8 @@ void SceneRenderer::EndFrame() {
     device_->CollectGarbage();
 }
 
-glm::ivec4 SceneRenderer::PresentViewport(int renderWidth, int renderHeight, int windowWidth, int windowHeight,
-                                          PresentScaling scaling) {
+glm::ivec4 SceneRenderer::PresentViewport(int renderWidth, int renderHeight, int windowWidth,
+                                          int windowHeight, PresentScaling scaling) {
     windowWidth = std::max(windowWidth, 1);
     windowHeight = std::max(windowHeight, 1);
     if (scaling == PresentScaling::Stretch || renderWidth <= 0 || renderHeight <= 0)
@@ -127,7 +130,9 @@ bool SceneRenderer::Present(int windowWidth, int windowHeight, unsigned framebuf
         PresentViewport(Screen::width(), Screen::height(), windowWidth, windowHeight, scaling));
 }
 
-std::shared_ptr<Texture> SceneRenderer::ReadScreen() { return device_->ReadScreen(); }
+std::shared_ptr<Texture> SceneRenderer::ReadScreen() {
+    return device_->ReadScreen();
+}
 
 std::shared_ptr<Texture> SceneRenderer::ReadPixels(const std::shared_ptr<const RenderTexture>& target) {
     return device_->ReadTarget(target);
@@ -152,13 +157,16 @@ int SceneRenderer::AddOverlaySource(OverlaySource source) {
 }
 
 bool SceneRenderer::RemoveDrawSource(int id) {
-    const auto it = std::find_if(sources_.begin(), sources_.end(), [id](const Source& s) { return s.id == id; });
+    const auto it =
+        std::find_if(sources_.begin(), sources_.end(), [id](const Source& s) { return s.id == id; });
     if (it == sources_.end()) return false;
     sources_.erase(it);
     return true;
 }
 
-bool SceneRenderer::RemoveOverlaySource(int id) { return RemoveDrawSource(id); }
+bool SceneRenderer::RemoveOverlaySource(int id) {
+    return RemoveDrawSource(id);
+}
 
 void SceneRenderer::SetLight(const glm::vec3& towardsLight, const Color& color) {
     const float length = glm::length(towardsLight);

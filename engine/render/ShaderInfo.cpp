@@ -1,10 +1,10 @@
 #include "engine/render/ShaderInfo.h"
 
 #include <atomic>
-#include <charconv>
-#include <cmath>
+#include <optional>
 
 #include "engine/core/Debug.h"
+#include "engine/text/ParseNumber.h"
 
 namespace easel {
 namespace {
@@ -57,32 +57,39 @@ void ShaderInfo::ParseLine(std::string_view key, std::string_view rest) {
             Debug::LogErrorf("Shader '{}': @{} takes on or off, not '{}'", name_, key, value);
     };
     if (key == "queue") {
-        int q = 0;
         if (value == "opaque") {
             state_.queue = RenderState::kOpaqueQueue;
         } else if (value == "transparent") {
             state_.queue = RenderState::kTransparentQueue;
-        } else if (auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), q);
-                   ec == std::errc{} && p == value.data() + value.size()) {
-            state_.queue = q;
+        } else if (const std::optional<int> q = text::ParseNumber<int>(value)) {
+            state_.queue = *q;
         } else {
             Debug::LogErrorf("Shader '{}': unknown queue '{}'", name_, value);
         }
     } else if (key == "blend") {
-        if (value == "off") state_.blend = BlendMode::Off;
-        else if (value == "alpha") state_.blend = BlendMode::Alpha;
-        else if (value == "premultiplied") state_.blend = BlendMode::Premultiplied;
-        else if (value == "additive") state_.blend = BlendMode::Additive;
-        else Debug::LogErrorf("Shader '{}': unknown blend '{}'", name_, value);
+        if (value == "off")
+            state_.blend = BlendMode::Off;
+        else if (value == "alpha")
+            state_.blend = BlendMode::Alpha;
+        else if (value == "premultiplied")
+            state_.blend = BlendMode::Premultiplied;
+        else if (value == "additive")
+            state_.blend = BlendMode::Additive;
+        else
+            Debug::LogErrorf("Shader '{}': unknown blend '{}'", name_, value);
     } else if (key == "zwrite") {
         onOff(state_.zWrite);
     } else if (key == "ztest") {
         onOff(state_.zTest);
     } else if (key == "cull") {
-        if (value == "off") state_.cull = CullMode::Off;
-        else if (value == "front") state_.cull = CullMode::Front;
-        else if (value == "back") state_.cull = CullMode::Back;
-        else Debug::LogErrorf("Shader '{}': unknown cull '{}'", name_, value);
+        if (value == "off")
+            state_.cull = CullMode::Off;
+        else if (value == "front")
+            state_.cull = CullMode::Front;
+        else if (value == "back")
+            state_.cull = CullMode::Back;
+        else
+            Debug::LogErrorf("Shader '{}': unknown cull '{}'", name_, value);
     } else if (key == "default") {
         const std::string uniform(value);
         const std::string_view first = NextWord(rest);
@@ -98,13 +105,12 @@ void ShaderInfo::ParseLine(std::string_view key, std::string_view rest) {
             }
         std::vector<float> numbers;
         for (std::string_view word = first; !word.empty(); word = NextWord(rest)) {
-            float f = 0.f;
-            const auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), f);
-            if (ec != std::errc{} || p != word.data() + word.size() || !std::isfinite(f)) {
+            const std::optional<float> f = text::ParseNumber<float>(word, {.nonFinite = false});
+            if (!f) {
                 Debug::LogErrorf("Shader '{}': @default {}: '{}' is not a number", name_, uniform, word);
                 return;
             }
-            numbers.push_back(f);
+            numbers.push_back(*f);
         }
         if (uniform.empty() || numbers.empty() || numbers.size() > 16)
             Debug::LogErrorf("Shader '{}': @default needs a uniform name and 1 to 16 numbers", name_);

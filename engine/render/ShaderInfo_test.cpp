@@ -42,8 +42,8 @@ TEST(ShaderRegistryTest, FindsShipedShadersAndFallsBackForMissingOnes) {
     LogCapture log;
     Resources resources({EASEL_ASSETS_DIR});
     ShaderRegistry registry;
-    for (const char* name : {"Unlit/Color", "Unlit/Texture", "Sprites/Default", "Paint", "Frame", "Background",
-                             "Roller"})
+    for (const char* name :
+         {"Unlit/Color", "Unlit/Texture", "Sprites/Default", "Paint", "Frame", "Background", "Roller"})
         EXPECT_TRUE(registry.Has(name)) << name;
     EXPECT_TRUE(registry.Get("Sprites/Default").state().transparent());
     EXPECT_EQ(&registry.Get("Nope"), &registry.fallback());

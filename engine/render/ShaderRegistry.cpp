@@ -61,7 +61,8 @@ std::shared_ptr<const ShaderInfo> ShaderRegistry::Load(std::string_view name) co
         }
         return std::make_shared<ShaderInfo>(std::string(name), std::move(*vertex), std::move(*fragment));
     }
-    Debug::LogErrorf("Shader '{}' not found under Shaders/ of the asset roots; drawing with the fallback", name);
+    Debug::LogErrorf("Shader '{}' not found under Shaders/ of the asset roots; drawing with the fallback",
+                     name);
     return nullptr;
 }
 
@@ -73,8 +74,12 @@ const ShaderInfo& ShaderRegistry::Get(std::string_view name) {
     return it->second ? *it->second : *fallback_;
 }
 
-bool ShaderRegistry::Has(std::string_view name) { return &Get(name) != fallback_.get() || name == kFallbackName; }
+bool ShaderRegistry::Has(std::string_view name) {
+    return &Get(name) != fallback_.get() || name == kFallbackName;
+}
 
-void ShaderRegistry::ReloadFiles() { files_.clear(); }
+void ShaderRegistry::ReloadFiles() {
+    files_.clear();
+}
 
 }  // namespace easel

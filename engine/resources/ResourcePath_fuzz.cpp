@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/resources/ResourcePath.h"
-#include "engine/resources/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The message and any log line built from Quote stay one line of printable text.
     const std::string quoted = easel::ResourcePath::Quote(path);
-    Require(easel::utf8::IsValid(quoted));
+    Require(easel::text::IsValidUtf8(quoted));
     for (const char c : quoted) Require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
     if (error) {
         Require(error->notFound());
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(path.find('\\') == std::string_view::npos);
     Require(path.find('\0') == std::string_view::npos);
     Require(!HasDotSegment(path));
-    Require(easel::utf8::IsValid(path));
+    Require(easel::text::IsValidUtf8(path));
     for (const char c : path) Require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
 
     // Joined to a root, the path names something under that root.

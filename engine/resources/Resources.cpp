@@ -1,3 +1,12 @@
+// Index of this file:
+// [SECTION] Loader registry
+// [SECTION] Reading files
+// [SECTION] Decoding and state
+// [SECTION] Instances, roots and loaders
+// [SECTION] Loading
+// [SECTION] Async loading
+// [SECTION] Unloading
+
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
@@ -30,6 +39,8 @@ namespace easel {
 namespace fs = std::filesystem;
 
 namespace {
+
+// [SECTION] Loader registry
 
 struct LoaderEntry {
     std::string extension;  // without the dot
@@ -88,6 +99,8 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, LoaderEntry, std::less<>> loaders_;
 };
+
+// [SECTION] Reading files
 
 // Extensions are kept as lowercase letters and digits without the dot; empty when the text is not one.
 std::string NormalizeExtension(std::string_view extension) {
@@ -155,6 +168,8 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 
 }  // namespace
 
+// [SECTION] Decoding and state
+
 namespace {
 
 // What a worker made of an asynchronous request's file: the asset of the first extension whose file exists
@@ -168,7 +183,8 @@ struct Decoded {
 
 // Runs on a worker: reads and decodes the first file of `path` among `loaders`, as State::Find would.
 Decoded DecodeFirst(const std::vector<fs::path>& roots, const std::string& path,
-                    const std::vector<LoaderEntry>& loaders, const std::set<std::string, std::less<>>& cached) {
+                    const std::vector<LoaderEntry>& loaders,
+                    const std::set<std::string, std::less<>>& cached) {
     for (const LoaderEntry& loader : loaders) {
         if (cached.contains(loader.extension)) return {nullptr, loader.extension, true};
         bool found = false;
@@ -224,6 +240,8 @@ Resources* g_current = nullptr;
 }  // namespace
 
 Resources::Resources() : Resources(DefaultRoots()) {}
+
+// [SECTION] Instances, roots and loaders
 
 Resources::Resources(std::vector<fs::path> roots) : state_(std::make_unique<State>()), previous_(g_current) {
     state_->roots = std::move(roots);
@@ -288,6 +306,8 @@ std::string Resources::TypeNameOfExtension(std::string_view extension) {
     const auto entry = LoaderRegistry::Get().Find(NormalizeExtension(extension));
     return entry ? entry->typeName : std::string();
 }
+
+// [SECTION] Loading
 
 std::shared_ptr<const Asset> Resources::LoadAsset(std::string_view path, std::string_view typeName) {
     if (const MaybeError error = ResourcePath::Check(path)) {
@@ -380,6 +400,8 @@ std::vector<std::shared_ptr<const Template>> Resources::LoadAllTemplates(std::st
     return out;
 }
 
+// [SECTION] Async loading
+
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
     return StartRequest(path, {}, true, true);
 }
@@ -434,6 +456,8 @@ void Resources::Update() {
 std::size_t Resources::pendingRequestCount() {
     return current().state_->pending.size();
 }
+
+// [SECTION] Unloading
 
 bool Resources::Unload(std::string_view path) {
     State& s = *current().state_;

@@ -1,3 +1,11 @@
+// Index of this file:
+// [SECTION] Fixture
+// [SECTION] Loading and errors
+// [SECTION] Caching and unloading
+// [SECTION] Folders, templates and roots
+// [SECTION] Async loading
+// [SECTION] Custom loaders
+
 #include "engine/resources/Resources.h"
 
 #include <unistd.h>
@@ -21,6 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+
+// [SECTION] Fixture
 
 // A folder per test, holding the asset roots the test writes, removed afterwards.
 class TempFolder {
@@ -64,6 +74,8 @@ protected:
     Resources resources{{root}};
     LogCapture log;
 };
+
+// [SECTION] Loading and errors
 
 TEST_F(ResourcesTest, LoadsTextAndJsonByPathWithoutExtension) {
     Write("LevelBundles/1113_v031_66.txt", "1_a\n2_b\n");
@@ -166,6 +178,8 @@ TEST_F(ResourcesTest, TextIsUtf8WithoutByteOrderMarkAndBytesStayExact) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "'Localization/bad.txt'"), 1);
 }
 
+// [SECTION] Caching and unloading
+
 TEST_F(ResourcesTest, LoadsAreCachedUntilUnloaded) {
     Write("Varnek/BuildVersion.txt", "1");
     Write("Levels/1.json", "{}");
@@ -201,6 +215,8 @@ TEST_F(ResourcesTest, UnloadUnusedAssetsDropsOnlyWhatNobodyHolds) {
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->text(), "b");
 }
+
+// [SECTION] Folders, templates and roots
 
 TEST_F(ResourcesTest, LoadAllListsOneFolderInNaturalOrder) {
     Write("Skins/10_b.txt", "10");
@@ -283,6 +299,8 @@ TEST_F(ResourcesTest, InstancesNestAndTheDefaultRootsAreTheBuildsAssets) {
     EXPECT_EQ(Resources::Load<TextAsset>("a"), outer);
 }
 
+// [SECTION] Async loading
+
 TEST_F(ResourcesTest, LoadAsyncCompletesAtTheNextUpdate) {
     Write("Sounds/Se/8Exactly! 2.txt", "not audio");
     const auto cached = Resources::Load<TextAsset>("Sounds/Se/8Exactly! 2");
@@ -334,6 +352,8 @@ TEST_F(ResourcesTest, LoadAsyncPrefersATemplateUnlessAskedForAType) {
     EXPECT_FALSE(text->found());
     EXPECT_EQ(level->typeName(), "Template");
 }
+
+// [SECTION] Custom loaders
 
 // An asset type that another module would add (as audio, textures and fonts are).
 class BlobAsset : public Asset {

@@ -1,6 +1,6 @@
 #include "engine/resources/TextAsset.h"
 
-#include "engine/resources/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace easel {
 namespace {
@@ -13,9 +13,9 @@ TextAsset::TextAsset(std::string path, std::string bytes) : Asset(std::move(path
     std::string_view body = bytes_;
     const bool bom = body.starts_with(kByteOrderMark);
     if (bom) body.remove_prefix(kByteOrderMark.size());
-    hadInvalidUtf8_ = !utf8::IsValid(body);
+    hadInvalidUtf8_ = !text::IsValidUtf8(body);
     if (hadInvalidUtf8_) {
-        repaired_ = utf8::Repair(body);
+        repaired_ = text::RepairUtf8(body);
     } else if (bom) {
         repaired_ = std::string(body);
     }

@@ -1,6 +1,15 @@
-// Routines against a hand-driven frame loop: steps and waits, nesting, stopping, owners going away,
-// exceptions, and every frame freed exactly once (the sanitizer build turns a double free or a late free into
-// a failure).
+// Routines in the App's frame loop: steps and waits, nesting, stopping, owners going away, exceptions, and
+// every frame freed exactly once (the sanitizer build turns a double free or a late free into a failure).
+// Index of this file:
+// [SECTION] Fixture and helpers
+// [SECTION] Steps and waits
+// [SECTION] Nesting
+// [SECTION] Stopping
+// [SECTION] Owners
+// [SECTION] Exceptions and busy steps
+// [SECTION] Handles and custom awaitables
+// [SECTION] Lifetimes
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +28,7 @@
 #include "engine/routine/Awaitables.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/testing/TestApp.h"
 
 namespace easel {
 namespace {
@@ -29,6 +39,8 @@ std::vector<std::string>* g_trace = nullptr;
 void Note(const std::string& what) {
     if (g_trace) g_trace->push_back(fmt::format("{}:{}", Time::frameCount(), what));
 }
+
+// [SECTION] Fixture and helpers
 
 struct Lifetimes {
     int made = 0;
@@ -120,36 +132,26 @@ Routine CoThrowsAfter(int frames) {
 class RoutineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         g_trace = &trace;
         g_lifetimes = &lifetimes;
     }
-    void TearDown() override { Time::Reset(); }
 
-    // One frame, in the App's order of the phases that matter here.
-    void Frame() {
-        Time::BeginFrame(1.0 / 60);
-        scene.RunPendingStarts();
-        scene.RunUpdate();
-        scheduler.Step();
-        scene.FlushDestroyed();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
+    void Frame() { app.Frames(1); }
+    void Frames(int n) { app.Frames(n); }
     Counter* Make(std::string name) { return scene.CreateObject(std::move(name))->AddComponent<Counter>(); }
     std::vector<std::string> Take() { return std::exchange(trace, {}); }
 
-    LogCapture log;
     std::vector<std::string> trace;
-    Lifetimes lifetimes;
-    Scene scene;
-    RoutineScheduler scheduler;  // declared last: destroyed first, while owners still exist
+    Lifetimes lifetimes;  // outlives the app, whose scene frees the frames still running at the end
+    testing::TestApp app;
+    LogCapture& log = app.log();
+    Scene& scene = app.app().scene();
+    RoutineScheduler& scheduler = app.app().routines();
 };
 
 using Trace = std::vector<std::string>;
 
-// --- steps and waits -------------------------------------------------------------------------------------
+// [SECTION] Steps and waits
 
 TEST_F(RoutineTest, FirstStepRunsInsideStartRoutineThenOneStepPerFrame) {
     Counter* c = Make("c");
@@ -272,7 +274,7 @@ static_assert(std::is_constructible_v<WaitUntil<Predicate>, Predicate&>);
 static_assert(!std::is_constructible_v<WaitUntil<Predicate>, Predicate>);
 static_assert(!std::is_constructible_v<WaitWhile<Predicate>, Predicate>);
 
-// --- nesting ---------------------------------------------------------------------------------------------
+// [SECTION] Nesting
 
 Routine CoParent() {
     Note("parent begins");
@@ -342,7 +344,7 @@ TEST_F(RoutineTest, ChildrenThatEndAtOnceCostNoFrameAndNoStack) {
     EXPECT_EQ(finished, 200000);
 }
 
-// --- stopping --------------------------------------------------------------------------------------------
+// [SECTION] Stopping
 
 TEST_F(RoutineTest, StopFromOutsideDestroysTheFrameAtOnce) {
     Counter* c = Make("c");
@@ -447,7 +449,7 @@ TEST_F(RoutineTest, StoppingAParentDestroysTheChainItAwaitsInnermostFirst) {
     EXPECT_EQ(lifetimes.alive(), 0);
 }
 
-// --- owners ----------------------------------------------------------------------------------------------
+// [SECTION] Owners
 
 Routine CoDeactivatesOwner(Counter* self) {
     const Guard guard("local");
@@ -530,7 +532,7 @@ TEST(RoutineWithoutScheduler, StartRoutineLogsAnErrorAndDropsTheRoutine) {
     c->StopAllRoutines();  // harmless
 }
 
-// --- exceptions ------------------------------------------------------------------------------------------
+// [SECTION] Exceptions and busy steps
 
 Routine CoFailsInChild() {
     const Guard guard("failing");
@@ -557,8 +559,6 @@ TEST_F(RoutineTest, AnEscapingExceptionIsLoggedAndEndsThatRoutineOnly) {
     EXPECT_FALSE(scheduler.IsRunning(failing));
     EXPECT_EQ(scheduler.count(), 1u);
 }
-
-// --- a busy step -----------------------------------------------------------------------------------------
 
 Routine CoFarewellTicks(Counter* self, const char* name) {
     const Farewell farewell(self, name);
@@ -595,7 +595,7 @@ TEST_F(RoutineTest, AStepMayCreateObjectsStartRoutinesAndDestroyOwnersOfOtherRou
     EXPECT_EQ(scheduler.count(), 1u);
 }
 
-// --- handles and the extension point ---------------------------------------------------------------------
+// [SECTION] Handles and custom awaitables
 
 Routine CoAwaitsHandle(RoutineHandle other) {
     co_await other;
@@ -664,7 +664,7 @@ TEST_F(RoutineTest, ATypeWhoseCoAwaitReturnsWaitPollIsAwaitable) {
     EXPECT_EQ(Take(), (Trace{"0:done at once", "3:pending done"}));
 }
 
-// --- lifetimes -------------------------------------------------------------------------------------------
+// [SECTION] Lifetimes
 
 Routine CoNestedGuards(int depth) {
     const Guard guard;
@@ -683,30 +683,35 @@ Routine CoGuardedLoop() {
     }
 }
 
-TEST_F(RoutineTest, EveryFrameAndLocalIsDestroyedExactlyOnce) {
+TEST(RoutineLifetimes, EveryFrameAndLocalIsDestroyedExactlyOnce) {
+    Lifetimes lifetimes;
+    g_lifetimes = &lifetimes;
+    g_trace = nullptr;  // no trace here
     {
-        RoutineScheduler inner;
-        Counter* c = Make("c");
-        Counter* doomed = Make("doomed");
+        testing::TestApp inner;  // its scene and scheduler go at the end of this block
+        Scene& s = inner.app().scene();
+        Counter* c = s.CreateObject("c")->AddComponent<Counter>();
+        Counter* doomed = s.CreateObject("doomed")->AddComponent<Counter>();
         c->StartRoutine(CoGuardedLoop());                                  // ends normally
         c->StartRoutine(CoFailsInChild());                                 // ends by an exception
         const RoutineHandle stopped = c->StartRoutine(CoNestedGuards(3));  // stopped while nested
         doomed->StartRoutine(CoNestedGuards(2));                           // its owner is destroyed
-        c->StartRoutine(CoGuardedParent());                                // alive when the scheduler goes
+        c->StartRoutine(CoGuardedParent());                                // alive when the owner goes
         c->StartRoutine(CoNeverRuns(Guard()));                             // ends in its first step
-        Time::BeginFrame(1.0 / 60);
-        inner.Step();
+        inner.Frames(1);
         c->StopRoutine(stopped);
         Destroy(&doomed->gameObject());
-        for (int i = 0; i < 12; ++i) {
-            Time::BeginFrame(1.0 / 60);
-            inner.Step();
-            scene.FlushDestroyed();
+        inner.Frames(12);
+        EXPECT_EQ(inner.app().routines().count(), 1u);
+        {
+            RoutineScheduler bare;  // goes with a nested routine still running in it
+            c->StartRoutine(CoGuardedParent());
+            EXPECT_EQ(bare.count(), 1u);
         }
-        EXPECT_EQ(inner.count(), 1u);
     }
     EXPECT_GT(lifetimes.made, 20);
     EXPECT_EQ(lifetimes.destroyed, lifetimes.made);
+    g_lifetimes = nullptr;
 }
 
 }  // namespace

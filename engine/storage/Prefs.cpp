@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -15,6 +14,9 @@
 #include "engine/core/Result.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "engine/text/ParseNumber.h"
+#include "engine/text/Quote.h"
+#include "engine/text/Utf8.h"
 
 namespace easel {
 namespace fs = std::filesystem;
@@ -40,28 +42,20 @@ Store& Opened() {
     return State();
 }
 
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// `text` with each invalid UTF-8 sequence replaced by U+FFFD, so that every stored text can be written.
+// `text` with each invalid UTF-8 byte replaced by U+FFFD, so that every stored text can be written.
 std::string ValidUtf8(std::string_view text) {
-    if (IsAscii(text)) return std::string(text);
-    // The serializer's replace mode mends the text; reading its output back yields the mended string.
-    const std::string quoted = Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
-    return Json::parse(quoted).get<std::string>();
+    return text::RepairUtf8(text);
 }
 
-// A key for messages: quoted and escaped as JSON.
-std::string Quoted(const std::string& key) {
-    return Json(key).dump();
+// A key for messages, in double quotes as the file writes it.
+std::string Quoted(std::string_view key) {
+    return text::Quote(key, {.mark = '"', .escaped = text::ControlSet::C0DelAndC1, .escapeMark = true});
 }
 
 // The shortest decimal that reads back as `f`, so the file says 0.1 rather than 0.10000000149011612.
 Json FloatValue(float f) {
     const std::string text = fmt::format("{}", f);
-    double shortest = 0;
-    std::from_chars(text.data(), text.data() + text.size(), shortest);
+    const double shortest = text::ParseNumber<double>(text).value_or(f);
     // Reading decimal → double → float rounds twice; keep the exact double if that ever lands elsewhere.
     const bool same = std::bit_cast<uint32_t>(static_cast<float>(shortest)) == std::bit_cast<uint32_t>(f);
     return Json(same ? shortest : static_cast<double>(f));

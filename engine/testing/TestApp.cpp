@@ -42,7 +42,9 @@ TestApp::TestApp(Options options) : options_(std::move(options)), dataDir_(MakeT
     s.useEnvironmentLocale = false;
     s.width = options_.width;
     s.height = options_.height;
-    app_ = std::make_unique<App>(std::move(s), std::make_unique<HeadlessPlatform>());
+    auto platform = std::make_unique<HeadlessPlatform>();
+    platform_ = platform.get();
+    app_ = std::make_unique<App>(std::move(s), std::move(platform));
     app_->Start(options_.buildScene);
 }
 
@@ -55,6 +57,10 @@ TestApp::~TestApp() {
 
 void TestApp::Frames(int n) {
     for (int i = 0; i < n; ++i) app_->Frame();
+}
+
+void TestApp::SetFrameSeconds(double seconds) {
+    platform_->setFrameSeconds(seconds);
 }
 
 void TestApp::Advance(float seconds) {
@@ -71,9 +77,15 @@ bool TestApp::RunUntil(const std::function<bool()>& pred, float timeoutSeconds) 
     return true;
 }
 
-void TestApp::Press(glm::vec2 p) { Input::PointerDown(p); }
-void TestApp::MoveTo(glm::vec2 p) { Input::PointerMove(p); }
-void TestApp::Release(glm::vec2 p) { Input::PointerUp(p); }
+void TestApp::Press(glm::vec2 p) {
+    Input::PointerDown(p);
+}
+void TestApp::MoveTo(glm::vec2 p) {
+    Input::PointerMove(p);
+}
+void TestApp::Release(glm::vec2 p) {
+    Input::PointerUp(p);
+}
 
 void TestApp::Tap(glm::vec2 p) {
     Press(p);
@@ -94,6 +106,8 @@ void TestApp::Drag(glm::vec2 from, glm::vec2 to, int steps) {
     Frames(1);
 }
 
-void TestApp::SetNow(const DateTime& now) { Clock::Set(now); }
+void TestApp::SetNow(const DateTime& now) {
+    Clock::Set(now);
+}
 
 }  // namespace easel::testing

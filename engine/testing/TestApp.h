@@ -1,7 +1,8 @@
 #pragma once
-// TestApp: runs a scene headless for tests — virtual clock (1/60 s a frame), seeded random, a temporary data
-// folder of its own, in-memory prefs, captured log lines, a settable wall clock — and drives the real input
-// path (pointer events → Input → event system → handlers).
+// TestApp: runs a scene headless for tests through the real App::Frame — virtual clock (1/60 s a frame unless
+// set), seeded random, a temporary data folder of its own, in-memory prefs, captured log lines, a settable
+// wall clock — and drives the real input path (pointer events → Input → event system → handlers). Tests run
+// frames only through it, never the loop's phases by hand, so they see the frame the game runs.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,9 +10,13 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Debug.h"
+
+namespace easel {
+class HeadlessPlatform;
+}
 
 namespace easel::testing {
 
@@ -41,6 +46,8 @@ public:
 
     // Runs frames of the loop.
     void Frames(int n);
+    // The clock's step for the frames from now on (seconds; a hitch or a slow device).
+    void SetFrameSeconds(double seconds);
     // Runs frames until at least this much unscaled time has passed.
     void Advance(float seconds);
     // Runs frames until `pred` holds (checked before each frame); false if `timeoutSeconds` ran out first.
@@ -63,6 +70,7 @@ private:
     std::filesystem::path dataDir_;
     LogCapture log_;
     bool echoBefore_ = true;
+    HeadlessPlatform* platform_ = nullptr;  // owned by the app
     std::unique_ptr<App> app_;
 };
 

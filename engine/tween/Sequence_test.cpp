@@ -1,3 +1,10 @@
+// Index of this file:
+// [SECTION] Layout
+// [SECTION] Loops
+// [SECTION] Killing
+// [SECTION] Building mistakes
+// [SECTION] Awaiting
+
 #include "engine/tween/Sequence.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +15,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/routine/Awaitables.h"
 #include "engine/routine/Routine.h"
-#include "engine/routine/RoutineScheduler.h"
+#include "engine/testing/TestApp.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenTestBase.h"
 #include "engine/ui/Image.h"
 
 namespace easel {
@@ -20,19 +27,8 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class SequenceTest : public ::testing::Test {
+class SequenceTest : public testing::TweenTestBase {
 protected:
-    void SetUp() override {
-        echo_ = Debug::echo();
-        Debug::SetEcho(false);
-    }
-    void TearDown() override { Debug::SetEcho(echo_); }
-
-    void Step(float dt) { tweens.Update(dt, dt); }
-    void Steps(int n, float dt) {
-        for (int i = 0; i < n; ++i) Step(dt);
-    }
-    Transform& Make(std::string name = "o") { return scene.CreateObject(std::move(name))->transform(); }
     // A linear tween of one axis of the local position, the building block of most cases here.
     static Tween MoveX(Transform& t, float end, float duration) {
         return tween::DOLocalMoveX(t, end, duration).SetEase(Ease::Linear);
@@ -40,15 +36,9 @@ protected:
     static Tween MoveY(Transform& t, float end, float duration) {
         return tween::DOLocalMoveY(t, end, duration).SetEase(Ease::Linear);
     }
-
-    bool echo_ = true;
-    LogCapture log;
-    Scene scene;
-    TweenManager tweens;
 };
 
-// --- layout
-// --------------------------------------------------------------------------------------------------
+// [SECTION] Layout
 
 TEST_F(SequenceTest, AppendJoinInsertIntervalsAndCallbacksLandWhereTheyShould) {
     Transform& t = Make();
@@ -178,7 +168,7 @@ TEST_F(SequenceTest, SequencesNest) {
     EXPECT_EQ(tweens.playingCount(), 0u);
 }
 
-// --- loops -------------------------------------------------------------------------------------------------
+// [SECTION] Loops
 
 TEST_F(SequenceTest, AYoyoSequencePlaysBackwardsWithItsTweensReversed) {
     Transform& t = Make();
@@ -251,8 +241,7 @@ TEST_F(SequenceTest, ATweenWithInfiniteLoopsInsideASequencePlaysOnce) {
     EXPECT_EQ(s.Duration(), 1.f);
 }
 
-// --- killing
-// ---------------------------------------------------------------------------------------------------
+// [SECTION] Killing
 
 TEST_F(SequenceTest, KillEndsItWithoutCallbacksAndKillTrueRunsItToTheEnd) {
     Transform& a = Make("a");
@@ -359,8 +348,7 @@ TEST_F(SequenceTest, ADestroyedTargetEndsItsSequenceSilently) {
     EXPECT_EQ(other.localPosition().x, 1.f);
 }
 
-// --- building mistakes
-// -----------------------------------------------------------------------------------------
+// [SECTION] Building mistakes
 
 TEST_F(SequenceTest, WhatCannotBeNestedIsRefusedWithAnError) {
     Transform& t = Make();
@@ -389,8 +377,7 @@ TEST_F(SequenceTest, WhatCannotBeNestedIsRefusedWithAnError) {
     EXPECT_EQ(log.Count(LogLevel::Error, "has ended"), 1);
 }
 
-// --- awaiting
-// ----------------------------------------------------------------------------------------------------
+// [SECTION] Awaiting
 
 class Host : public Component {};
 
@@ -400,29 +387,25 @@ Routine CoAwait(Tween tween, Calls* calls) {
     calls->push_back("resumed");
 }
 
-TEST_F(SequenceTest, ARoutineAwaitsASequenceOrATweenInsideOne) {
-    Time::Reset();
+// On the real frame loop, where routines step before tweens.
+TEST(SequenceAwaitTest, ARoutineAwaitsASequenceOrATweenInsideOne) {
+    testing::TestApp app;
+    Scene& scene = app.app().scene();
     Host* host = scene.CreateObject("host")->AddComponent<Host>();
-    Transform& t = Make();
+    Transform& t = scene.CreateObject("o")->transform();
     Calls whole, part;
-    const Tween first = MoveX(t, 1, 0.5f);
-    const Sequence s = tween::Sequence().Append(first).Append(MoveY(t, 1, 0.5f));
-    {
-        RoutineScheduler scheduler;
-        host->StartRoutine(CoAwait(s, &whole));
-        host->StartRoutine(CoAwait(first, &part));
-        for (int frame = 1; frame <= 5; ++frame) {
-            Time::BeginFrame(0.25);
-            scheduler.Step();
-            tweens.Update(0.25f, 0.25f);
-            if (frame == 3) {
-                EXPECT_EQ(part.size(), 2u);  // resumed once its own part had played
-                EXPECT_EQ(whole.size(), 1u);
-            }
-        }
-        EXPECT_EQ(whole.size(), 2u);
-    }
-    Time::Reset();
+    const Tween first = tween::DOLocalMoveX(t, 1, 0.5f).SetEase(Ease::Linear);
+    const Sequence s =
+        tween::Sequence().Append(first).Append(tween::DOLocalMoveY(t, 1, 0.5f).SetEase(Ease::Linear));
+    host->StartRoutine(CoAwait(s, &whole));
+    host->StartRoutine(CoAwait(first, &part));
+    // The part's waiter resumes at the step after its part played, a frame or two into the next part.
+    ASSERT_TRUE(app.RunUntil([&] { return part.size() == 2u; }, 1.f));
+    EXPECT_EQ(t.localPosition().x, 1.f);
+    EXPECT_LT(t.localPosition().y, 0.1f);
+    EXPECT_EQ(whole.size(), 1u);
+    ASSERT_TRUE(app.RunUntil([&] { return whole.size() == 2u; }, 1.f));
+    EXPECT_EQ(t.localPosition().y, 1.f);
 }
 
 }  // namespace

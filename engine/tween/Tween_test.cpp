@@ -1,3 +1,11 @@
+// Index of this file:
+// [SECTION] Timing, eases and callbacks
+// [SECTION] Handles
+// [SECTION] Targets
+// [SECTION] Callbacks that change tweens
+// [SECTION] What the factories tween
+// [SECTION] Awaiting from a routine
+
 #include "engine/tween/Tween.h"
 
 #include <gtest/gtest.h>
@@ -5,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/epsilon.hpp>
-
 #include "engine/core/Debug.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/routine/Awaitables.h"
 #include "engine/routine/Routine.h"
-#include "engine/routine/RoutineScheduler.h"
+#include "engine/testing/Guards.h"
+#include "engine/testing/Matchers.h"
+#include "engine/testing/TestApp.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenTestBase.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -24,32 +32,11 @@
 namespace easel {
 namespace {
 
-void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
-        << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
-}
+using testing::ExpectNear;
 
-class TweenTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        echo_ = Debug::echo();
-        Debug::SetEcho(false);
-    }
-    void TearDown() override { Debug::SetEcho(echo_); }
-    // One frame of `dt` seconds, scaled and unscaled alike.
-    void Step(float dt) { tweens.Update(dt, dt); }
-    void Steps(int n, float dt) {
-        for (int i = 0; i < n; ++i) Step(dt);
-    }
-    Transform& Make(std::string name = "o") { return scene.CreateObject(std::move(name))->transform(); }
+using TweenTest = testing::TweenTestBase;
 
-    bool echo_ = true;
-    LogCapture log;
-    Scene scene;
-    TweenManager tweens;  // declared last: its tweens go before the objects they animate
-};
-
-// --- timing, eases, callbacks ------------------------------------------------------------------------------
+// [SECTION] Timing, eases and callbacks
 
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndTheEndValueIsExact) {
     Transform& t = Make();
@@ -267,7 +254,7 @@ TEST_F(TweenTest, TweensPlayOnInactiveObjects) {
     EXPECT_EQ(o->transform().localScale(), glm::vec3(2.f));
 }
 
-// --- handles -----------------------------------------------------------------------------------------------
+// [SECTION] Handles
 
 TEST_F(TweenTest, AStaleHandleNeverNamesALaterTween) {
     Transform& t = Make();
@@ -329,8 +316,7 @@ TEST_F(TweenTest, TheInnermostManagerTakesNewTweens) {
 
 TEST(TweenWithoutManagerTest, ATweenWithNoManagerIsAnEmptyHandleAndAnError) {
     ASSERT_FALSE(TweenManager::exists());
-    const bool echo = Debug::echo();
-    Debug::SetEcho(false);
+    const testing::ScopedLogEcho quiet;
     LogCapture log;
     Scene scene;
     Transform& t = scene.CreateObject("o")->transform();
@@ -340,10 +326,9 @@ TEST(TweenWithoutManagerTest, ATweenWithNoManagerIsAnEmptyHandleAndAnError) {
     EXPECT_EQ(log.Count(LogLevel::Error, "no TweenManager"), 1);
     EXPECT_FALSE(TweenManager::exists());
     EXPECT_EQ(tween::KillAll(), 0);
-    Debug::SetEcho(echo);
 }
 
-// --- targets -----------------------------------------------------------------------------------------------
+// [SECTION] Targets
 
 TEST_F(TweenTest, KillByTargetEndsOnlyThatTargetsTweens) {
     Transform& a = Make("a");
@@ -391,7 +376,7 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedEndsSilently) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-// --- callbacks that change the tween world -----------------------------------------------------------------
+// [SECTION] Callbacks that change tweens
 
 TEST_F(TweenTest, CallbacksMayCreateAndKillTweensDuringTheUpdate) {
     Transform& t = Make();
@@ -452,7 +437,7 @@ TEST_F(TweenTest, ACallbackThatThrowsIsLoggedAndTheTweenGoesOn) {
     EXPECT_EQ(log.Count(LogLevel::Exception, "boom"), 1);
 }
 
-// --- what the factories tween ------------------------------------------------------------------------------
+// [SECTION] What the factories tween
 
 TEST_F(TweenTest, RelativeMovesAddToTheStartValue) {
     Transform& t = Make();
@@ -706,7 +691,7 @@ TEST_F(TweenTest, ARendererTargetTweensItsOwnMaterialInstance) {
     EXPECT_FALSE(last.IsActive());
 }
 
-// --- awaiting from a routine -------------------------------------------------------------------------------
+// [SECTION] Awaiting from a routine
 
 class Host : public Component {};
 
@@ -716,25 +701,18 @@ Routine CoAwait(Tween tween, std::vector<std::string>* trace) {
     trace->push_back("resumed");
 }
 
-class TweenAwaitTest : public TweenTest {
+// On the real frame loop, where routines step before tweens.
+class TweenAwaitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TweenTest::SetUp();
-        Time::Reset();
+    Transform& Make() { return app.app().scene().CreateObject("o")->transform(); }
+    // Runs frames until `tw` has ended in a frame's tween phase.
+    bool RunUntilEnded(const Tween& tw) {
+        return app.RunUntil([&] { return !tw.IsActive(); }, 2.f);
     }
-    void TearDown() override {
-        Time::Reset();
-        TweenTest::TearDown();
-    }
-    // A frame in the App's order: routines, then tweens.
-    void Frame(float dt = 0.25f) {
-        Time::BeginFrame(dt);
-        scheduler.Step();
-        tweens.Update(dt, dt);
-    }
-    Host* host = scene.CreateObject("host")->AddComponent<Host>();
+
+    testing::TestApp app;
+    Host* host = app.app().scene().CreateObject("host")->AddComponent<Host>();
     std::vector<std::string> trace;
-    RoutineScheduler scheduler;
 };
 
 TEST_F(TweenAwaitTest, CompletionReleasesTheRoutineAtTheNextStep) {
@@ -742,10 +720,9 @@ TEST_F(TweenAwaitTest, CompletionReleasesTheRoutineAtTheNextStep) {
     const Tween tw = tween::DOMoveX(t, 1.f, 0.5f);
     host->StartRoutine(CoAwait(tw, &trace));
     EXPECT_EQ(trace, (std::vector<std::string>{"waiting"}));
-    Frame();
-    Frame();  // the tween completes in this frame's tween phase
+    ASSERT_TRUE(RunUntilEnded(tw));  // the tween completed in the last frame's tween phase
     EXPECT_EQ(trace.size(), 1u);
-    Frame();
+    app.Frames(1);
     EXPECT_EQ(trace, (std::vector<std::string>{"waiting", "resumed"}));
 }
 
@@ -753,16 +730,16 @@ TEST_F(TweenAwaitTest, KillReleasesTheRoutineToo) {
     Transform& t = Make();
     const Tween tw = tween::DOMoveX(t, 1.f, 10.f).SetLoops(-1);
     host->StartRoutine(CoAwait(tw, &trace));
-    Frame();
+    app.Frames(1);
     tween::Kill(&t);
-    Frame();
+    app.Frames(1);
     EXPECT_EQ(trace, (std::vector<std::string>{"waiting", "resumed"}));
 }
 
 TEST_F(TweenAwaitTest, AnEndedTweenOrAnEmptyHandleCostsNoFrame) {
     Transform& t = Make();
     const Tween tw = tween::DOMoveX(t, 1.f, 0.25f);
-    Frame();
+    ASSERT_TRUE(RunUntilEnded(tw));
     host->StartRoutine(CoAwait(tw, &trace));
     host->StartRoutine(CoAwait(Tween(), &trace));
     EXPECT_EQ(trace, (std::vector<std::string>{"waiting", "resumed", "waiting", "resumed"}));

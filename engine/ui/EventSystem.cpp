@@ -5,12 +5,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/RectTransform.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/BaseRaycaster.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasWalker.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -81,28 +80,6 @@ bool Contains(const std::vector<Ref<SceneObject>>& list, const SceneObject* o) {
 
 // --- hit testing -------------------------------------------------------------------------------------------
 
-struct CanvasContext {
-    const Canvas* root = nullptr;     // gives the sorting order and render mode of the tree
-    const Canvas* nearest = nullptr;  // its enabled flag decides whether the graphic is drawn
-    bool blocked = false;             // a CanvasGroup above stops raycasts
-};
-
-// The camera a canvas is seen through; false when it cannot be mapped to the screen at all.
-bool EventCamera(const Canvas& root, const Camera*& cam) {
-    switch (root.renderMode) {
-        case Canvas::RenderMode::ScreenSpaceOverlay:
-            cam = nullptr;
-            return true;
-        case Canvas::RenderMode::ScreenSpaceCamera:
-            cam = root.worldCamera.get();  // none: drawn as an overlay
-            return true;
-        case Canvas::RenderMode::WorldSpace:
-            cam = root.worldCamera ? root.worldCamera.get() : Camera::main();
-            return cam != nullptr;
-    }
-    return false;
-}
-
 bool HitsGraphic(const Graphic& graphic, glm::vec2 p, const Camera* cam) {
     const RectTransform* rt = graphic.gameObject().rectTransform();
     if (!rt) return false;
@@ -110,46 +87,6 @@ bool HitsGraphic(const Graphic& graphic, glm::vec2 p, const Camera* cam) {
     const glm::vec3 view = cam ? cam->transform().forward() : glm::vec3(0.f, 0.f, 1.f);
     if (glm::dot(rt->forward(), view) <= 0.f) return false;
     return RectTransformUtility::RectangleContainsScreenPoint(*rt, p, cam);
-}
-
-// Depth-first through the scene, so `depth` counts up in draw order. Runs every frame for every pointer:
-// one pass over each object's components, no allocation unless something is hit.
-void CollectHits(SceneObject& o, CanvasContext ctx, glm::vec2 p, int& depth,
-                 std::vector<RaycastResult>& out) {
-    if (!o.activeInHierarchy() || o.destroyed()) return;
-    const Canvas* canvas = nullptr;
-    const CanvasGroup* group = nullptr;
-    bool hasGraphic = false;
-    for (const auto& c : o.components()) {
-        if (c->destroyed()) continue;  // a component destroyed on its own is gone at once
-        if (!canvas) canvas = dynamic_cast<const Canvas*>(c.get());
-        if (!group) group = dynamic_cast<const CanvasGroup*>(c.get());
-        hasGraphic = hasGraphic || dynamic_cast<const Graphic*>(c.get()) != nullptr;
-    }
-    if (canvas) {
-        ctx.nearest = canvas;
-        if (!ctx.root) ctx.root = canvas;
-    }
-    if (group && group->enabled())
-        ctx.blocked = (ctx.blocked && !group->ignoreParentGroups) || !group->blocksRaycasts;
-    ++depth;
-    const Camera* cam = nullptr;
-    if (hasGraphic && ctx.nearest && ctx.nearest->enabled() && !ctx.blocked && EventCamera(*ctx.root, cam)) {
-        for (const auto& c : o.components()) {
-            const auto* graphic = c->destroyed() ? nullptr : dynamic_cast<const Graphic*>(c.get());
-            if (!graphic || !graphic->enabled() || !graphic->raycastTarget() ||
-                !HitsGraphic(*graphic, p, cam))
-                continue;
-            RaycastResult r;
-            r.gameObject = &o;
-            r.sortingOrder = ctx.root->sortingOrder();
-            r.depth = depth;
-            r.screenPosition = p;
-            out.push_back(std::move(r));
-            break;  // one result per object
-        }
-    }
-    for (Transform* child : o.transform().children()) CollectHits(child->gameObject(), ctx, p, depth, out);
 }
 
 PointerPhase PhaseOf(const PointerSample& s) {
@@ -340,11 +277,26 @@ void EventSystem::SendUpdateToSelected() {
 
 // --- queries -----------------------------------------------------------------------------------------------
 
+// The canvas walk read from the top: the first item of each object that takes the raycast and contains the
+// point stands for the object.
 void EventSystem::RaycastGraphics(glm::vec2 p, std::vector<RaycastResult>& results) {
-    if (!Scene::exists()) return;
-    int depth = 0;
-    const std::vector<Transform*> roots = Scene::current().RootTransforms();
-    for (Transform* root : roots) CollectHits(root->gameObject(), {}, p, depth, results);
+    const std::vector<CanvasItem>& items = walker_.Walk();
+    const SceneObject* last = nullptr;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const CanvasItem& item = *it;
+        SceneObject& o = item.graphic->gameObject();
+        const Camera* cam = nullptr;
+        if (&o == last || !item.group.blocksRaycasts || !item.graphic->raycastTarget() ||
+            !CanvasWalker::PointerCamera(*item.root, cam) || !HitsGraphic(*item.graphic, p, cam))
+            continue;
+        RaycastResult r;
+        r.gameObject = &o;
+        r.sortingOrder = item.root->sortingOrder();
+        r.depth = item.depth;
+        r.screenPosition = p;
+        results.push_back(std::move(r));
+        last = &o;
+    }
 }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {

@@ -16,10 +16,11 @@
 //     over the same object that got the down, then end drag.
 // Events go to active, enabled components only; objects destroyed on the way get nothing.
 //
-// UI graphics hit: active, enabled, raycastTarget, under an enabled Canvas, not below a CanvasGroup with
-// blocksRaycasts off, facing the viewer, with the point inside their rect. Order: the sorting order of the
-// canvas tree (its root canvas), higher first; then later in draw order (depth-first through the scene)
-// first.
+// UI graphics hit: the items of the canvas walk (CanvasWalker: active, enabled, under an enabled Canvas),
+// read topmost first, that are raycastTargets, not below a CanvasGroup with blocksRaycasts off, seen by a
+// camera that maps the pointer (see CanvasWalker::PointerCamera), facing the viewer, with the point inside
+// their rect; one result per object. So the order is the draw order reversed: the sorting order of the
+// canvas tree (its root canvas), higher first; then later in the walk (depth-first through the scene) first.
 #include <map>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasWalker.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
 
@@ -87,6 +89,7 @@ private:
     void RaycastGraphics(glm::vec2 screenPoint, std::vector<RaycastResult>& results);
 
     std::map<int, PointerState> pointers_;
+    CanvasWalker walker_;  // walked afresh for every raycast; kept for its storage
     Ref<SceneObject> selected_;
     bool selecting_ = false;
 };

@@ -1,3 +1,12 @@
+// Index of this file:
+// [SECTION] Fixture
+// [SECTION] Current system and coordinates
+// [SECTION] Clicks and drags
+// [SECTION] Hover
+// [SECTION] Hit testing and raycasters
+// [SECTION] Delivery to handlers
+// [SECTION] Pointers and selection
+
 #include "engine/ui/EventSystem.h"
 
 #include <stdexcept>
@@ -23,6 +32,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Lines = std::vector<std::string>;
 
+// [SECTION] Fixture
+
 class EventSystemTest : public ::testing::Test {
 protected:
     // The object a press at `p` goes to (by the recorders' logs), or "" if none.
@@ -39,6 +50,8 @@ protected:
 
     UiTestRig rig;
 };
+
+// [SECTION] Current system and coordinates
 
 TEST_F(EventSystemTest, CurrentIsTheInnermostLiveEventSystem) {
     EXPECT_EQ(EventSystem::current(), &rig.events);
@@ -62,6 +75,8 @@ TEST_F(EventSystemTest, ScreenPointsStartAtTheBottomLeft) {
     };
     for (const Case& c : cases) EXPECT_EQ(PressTarget(c.p), c.target) << c.p.x << "," << c.p.y;
 }
+
+// [SECTION] Clicks and drags
 
 TEST_F(EventSystemTest, TapWithinOneFrameIsAClick) {
     rig.AddRecordingBox("A", {100, 100, 200, 200});
@@ -159,6 +174,8 @@ TEST_F(EventSystemTest, ReleaseElsewhereSendsUpToThePressedObjectAndNoClick) {
     EXPECT_THAT(rig.log.lines, ElementsAre("A:enter", "A:down", "A:exit", "B:enter", "A:up"));
 }
 
+// [SECTION] Hover
+
 TEST_F(EventSystemTest, EnterAndExitFollowTheHoveringMouse) {
     SceneObject* panel = rig.AddBox("Panel", {0, 0, 600, 600});
     panel->AddComponent<PointerRecorder>()->log = &rig.log;
@@ -191,6 +208,8 @@ TEST_F(EventSystemTest, ALiftedFingerLeavesWhatItWasOver) {
     EXPECT_EQ(rig.log.lines.size(), 5u);
     EXPECT_EQ(rig.events.pointerData(0), nullptr);
 }
+
+// [SECTION] Hit testing and raycasters
 
 TEST_F(EventSystemTest, TopmostTargetWins) {
     // Later siblings draw over earlier ones, children over their parents, and a canvas with a higher
@@ -326,6 +345,8 @@ TEST_F(EventSystemTest, RaycasterResultsAreTargetsSortedWithTheUi) {
     EXPECT_TRUE(rig.events.IsPointerOverGameObject());
 }
 
+// [SECTION] Delivery to handlers
+
 TEST_F(EventSystemTest, EventsGoToTheNearestHandlerUpTheHierarchy) {
     SceneObject* button = rig.AddBox("Button", {0, 0, 300, 100});
     button->AddComponent<ClickRecorder>()->log = &rig.log;
@@ -392,6 +413,8 @@ TEST_F(EventSystemTest, AHandlerThatThrowsIsLoggedAndTheOthersStillRun) {
     EXPECT_THAT(rig.log.lines, ElementsAre("A:enter", "A:down", "A:up", "A:click"));
     EXPECT_EQ(log.Count(LogLevel::Exception, "boom"), 1);
 }
+
+// [SECTION] Pointers and selection
 
 TEST_F(EventSystemTest, SecondFingerIsIgnoredUnlessMultiTouchIsOn) {
     rig.AddRecordingBox("A", {0, 0, 100, 100});

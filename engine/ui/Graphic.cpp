@@ -2,21 +2,16 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasWalker.h"
 
 namespace easel {
 
-Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
+}
 
 float Graphic::groupAlpha() const {
-    float a = 1.f;
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
-        if (!g || !g->enabled()) continue;
-        a *= g->alpha();
-        if (g->ignoreParentGroups) break;
-    }
-    return a;
+    return CanvasGroupState::At(transform()).alpha;
 }
 
 }  // namespace easel

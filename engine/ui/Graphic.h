@@ -19,7 +19,8 @@ public:
 
     // The nearest Canvas among this object and its ancestors, or nullptr.
     Canvas* canvas() const;
-    // Product of the alphas of the CanvasGroups above this graphic (ignoreParentGroups stops the walk).
+    // Product of the alphas of the CanvasGroups above this graphic, as the canvas walk draws it (a group
+    // with ignoreParentGroups leaves out those above it).
     float groupAlpha() const;
 
 private:

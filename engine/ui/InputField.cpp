@@ -5,7 +5,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/resources/Utf8.h"
+#include "engine/text/Quote.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
@@ -16,13 +17,11 @@ namespace {
 
 // Byte length of the sequence at text[i]; a stray byte counts as one, so walks always advance.
 std::size_t StepAt(std::string_view text, std::size_t i) {
-    return std::max<std::size_t>(1, utf8::SequenceLength(text, i));
+    return text::DecodeUtf8At(text, i).length;
 }
 
 int CodePointCount(std::string_view text) {
-    int n = 0;
-    for (std::size_t i = 0; i < text.size(); i += StepAt(text, i)) ++n;
-    return n;
+    return static_cast<int>(text::CountUtf8Chars(text));
 }
 
 // Byte offset of code point `index` (the end when index is past it).
@@ -35,7 +34,7 @@ std::size_t OffsetOf(std::string_view text, int index) {
 }  // namespace
 
 bool InputField::Assign(std::string text) {
-    std::string valid = utf8::Repair(text);
+    std::string valid = text::RepairUtf8(text);
     if (characterLimit_ > 0) valid.resize(OffsetOf(valid, characterLimit_));
     caret_ = std::min(caret_, CodePointCount(valid));
     if (valid == text_) return false;
@@ -96,7 +95,7 @@ void InputField::OnUpdateSelected(BaseEventData&) {
         } else if (c == '\n' || c == '\r') {
             DeactivateInputField();
             return;  // what follows Return is not part of this edit
-        } else if (n > 1 || (c >= 0x20 && c != 0x7F)) {
+        } else if (n > 1 || !text::IsControl(c, text::ControlSet::C0AndDel)) {
             Insert(std::string_view(typed).substr(i, n));
         }
         i += n;

@@ -4,6 +4,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/render/Camera.h"
+#include "engine/testing/Matchers.h"
 #include "engine/ui/UiTestRig.h"
 
 namespace easel {
@@ -36,8 +37,7 @@ TEST_F(RectTransformUtilityTest, ScreenPointToLocalPointFollowsRotationAndScale)
     for (const Case& c : cases) {
         glm::vec2 local;
         ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, c.screen, nullptr, local));
-        EXPECT_NEAR(local.x, c.local.x, 1e-3f) << c.screen.x << "," << c.screen.y;
-        EXPECT_NEAR(local.y, c.local.y, 1e-3f) << c.screen.x << "," << c.screen.y;
+        EXPECT_TRUE(testing::Near(local, c.local, 1e-3f)) << c.screen.x << "," << c.screen.y;
         EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(*rt, c.screen), c.inside);
     }
     // A zero z scale leaves the rect's plane intact.
@@ -58,8 +58,7 @@ TEST_F(RectTransformUtilityTest, ThroughACameraOnlyPlanesAheadAreHit) {
     rt->setPosition({0, 0, 10});
     glm::vec2 local;
     ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {540, 960}, cam, local));
-    EXPECT_NEAR(local.x, 0.f, 1e-4f);
-    EXPECT_NEAR(local.y, 0.f, 1e-4f);
+    testing::ExpectNear(local, {0.f, 0.f});
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {540, 960}, cam));
     rt->setPosition({0, 0, -10});
     EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {540, 960}, cam, local));

@@ -1,21 +1,14 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasWalker.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace easel {
 
 bool Selectable::IsInteractable() const {
-    if (!interactable_) return false;
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
-        if (!g || !g->enabled()) continue;
-        if (!g->interactable) return false;
-        if (g->ignoreParentGroups) break;
-    }
-    return true;
+    return interactable_ && CanvasGroupState::At(transform()).interactable;
 }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {

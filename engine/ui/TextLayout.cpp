@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/resources/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace easel {
 namespace {
@@ -143,9 +143,9 @@ std::vector<char32_t> TextLayout::Decode(std::string_view utf8) {
     std::vector<char32_t> out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t n = utf8::SequenceLength(utf8, i);
-        char32_t c = n == 0 ? 0xFFFD : utf8::Decode(utf8, i, n);
-        i += std::max<std::size_t>(n, 1);
+        const text::Utf8Char decoded = text::DecodeUtf8At(utf8, i);
+        char32_t c = decoded.codePoint;
+        i += decoded.length;
         if (c == U'\r') {
             if (i < utf8.size() && utf8[i] == '\n') ++i;
             c = U'\n';

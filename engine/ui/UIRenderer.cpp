@@ -1,3 +1,12 @@
+// Index of this file:
+// [SECTION] Transforms, fonts and tints
+// [SECTION] Placed meshes and shaders
+// [SECTION] Renderer state
+// [SECTION] Public interface
+// [SECTION] Draw passes
+// [SECTION] Building entries
+// [SECTION] Drawing a graphic
+
 #include "engine/ui/UIRenderer.h"
 
 #include <algorithm>
@@ -22,7 +31,7 @@
 #include "engine/render/ShaderRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasWalker.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -34,67 +43,7 @@
 namespace easel {
 namespace {
 
-struct Drawn {
-    Graphic* graphic;
-    Canvas* root;
-    float groupAlpha;        // as Graphic::groupAlpha, gathered on the way down
-    const Outline* outline;  // the graphic's object's first Outline, if any
-};
-
-// The same walk as the event system's hit test: depth-first, the nearest canvas decides visibility, the root
-// canvas the order and the way the tree is drawn. One pass over each object's components.
-void Collect(SceneObject& o, Canvas* root, const Canvas* nearest, float alpha, std::vector<Drawn>& out) {
-    if (!o.activeInHierarchy() || o.destroyed()) return;
-    const Canvas* canvas = nullptr;
-    const CanvasGroup* group = nullptr;
-    const Outline* outline = nullptr;
-    const std::size_t first = out.size();
-    for (const auto& c : o.components()) {
-        if (c->destroyed()) continue;
-        Component* component = c.get();
-        if (auto* graphic = dynamic_cast<Graphic*>(component)) {
-            if (graphic->enabled()) out.push_back({graphic, nullptr, 0.f, nullptr});
-        } else if (auto* cv = canvas ? nullptr : dynamic_cast<Canvas*>(component)) {
-            canvas = cv;
-            if (!root) root = cv;
-        } else if (auto* g = group ? nullptr : dynamic_cast<const CanvasGroup*>(component)) {
-            group = g;
-        } else if (auto* ol = outline ? nullptr : dynamic_cast<const Outline*>(component)) {
-            outline = ol;
-        }
-    }
-    if (canvas) nearest = canvas;
-    if (group && group->enabled())
-        alpha = group->ignoreParentGroups ? group->alpha() : alpha * group->alpha();
-    if (nearest && nearest->enabled()) {
-        for (std::size_t i = first; i < out.size(); ++i) out[i] = {out[i].graphic, root, alpha, outline};
-    } else {
-        out.resize(first);
-    }
-    for (Transform* child : o.transform().children()) Collect(child->gameObject(), root, nearest, alpha, out);
-}
-
-void CollectAll(std::vector<Drawn>& out) {
-    out.clear();
-    if (!Scene::exists()) return;
-    const std::vector<Transform*> roots = Scene::current().RootTransforms();
-    for (Transform* t : roots) Collect(t->gameObject(), nullptr, nullptr, 1.f, out);
-    std::stable_sort(out.begin(), out.end(), [](const Drawn& a, const Drawn& b) {
-        return a.root->sortingOrder() < b.root->sortingOrder();
-    });
-}
-
-bool SeenBy(const Canvas& root, const Camera& camera) {
-    switch (root.renderMode) {
-        case Canvas::RenderMode::ScreenSpaceOverlay:
-            return false;
-        case Canvas::RenderMode::ScreenSpaceCamera:
-            return root.worldCamera.get() == &camera;
-        case Canvas::RenderMode::WorldSpace:
-            return camera.RendersLayer(root.gameObject().layer());
-    }
-    return false;
-}
+// [SECTION] Transforms, fonts and tints
 
 glm::mat4 LocalMatrix(const Transform& t) {
     glm::mat4 m = glm::translate(glm::mat4(1.f), t.localPosition());
@@ -108,13 +57,6 @@ glm::mat4 ToCanvas(const Transform& graphic, const Transform& canvas) {
     glm::mat4 m(1.f);
     for (const Transform* t = &graphic; t && t != &canvas; t = t->parent()) m = LocalMatrix(*t) * m;
     return m;
-}
-
-const Canvas* RootCanvas(const Component& c) {
-    const Canvas* root = nullptr;
-    for (const Transform* t = &c.transform(); t; t = t->parent())
-        if (const Canvas* canvas = t->gameObject().GetComponent<Canvas>()) root = canvas;
-    return root;
 }
 
 int PixelSize(const Text& text, float canvasScale) {
@@ -181,6 +123,8 @@ Color StateTint(const Selectable& s) {
     return {std::min(c.r * m, 1.f), std::min(c.g * m, 1.f), std::min(c.b * m, 1.f), std::min(c.a * m, 1.f)};
 }
 
+// [SECTION] Placed meshes and shaders
+
 // The graphic's local-to-screen matrix with z flattened: every UI draw lies at the same depth, so the draw
 // list keeps them in the order they were added.
 glm::mat4 FlatMatrix(const Transform& t) {
@@ -235,6 +179,8 @@ bool SameMesh(const Mesh& mesh, const std::vector<glm::vec3>& v, const std::vect
 }
 
 }  // namespace
+
+// [SECTION] Renderer state
 
 struct UIRenderer::State {
     struct TextKey {
@@ -321,7 +267,7 @@ struct UIRenderer::State {
     std::unordered_map<const InputField*, CaretState> carets;
     std::vector<Registered> registered;
     std::vector<std::pair<SceneRenderer*, std::array<int, 2>>> attached;
-    std::vector<Drawn> drawn;  // reused by every pass
+    CanvasWalker walker;  // walked afresh by every pass; kept for its storage
     int frame = 0;
 
     // This pass's control states: the Selectable targeting a graphic, the InputField showing a text.
@@ -332,7 +278,7 @@ struct UIRenderer::State {
     void DrawCamera(const Camera& camera, DrawList& list);
     void FindControls();
     void EnsureShaders(ShaderRegistry& shaders);
-    void DrawGraphic(DrawList& list, const Drawn& d, const glm::mat4* canvasToWorld);
+    void DrawGraphic(DrawList& list, const CanvasItem& d, const glm::mat4* canvasToWorld);
     Entry& EntryFor(Graphic& g);
     void UpdateMesh(Entry& e, std::vector<glm::vec3> v, std::vector<glm::vec2> uv,
                     std::vector<std::vector<std::uint32_t>> parts);
@@ -364,6 +310,8 @@ void UIRenderer::State::Emitter::operator()(DrawItem item, const glm::mat4& loca
 UIRenderer::UIRenderer() : state_(std::make_shared<State>()) {}
 UIRenderer::~UIRenderer() = default;
 
+// [SECTION] Public interface
+
 int UIRenderer::Attach(SceneRenderer& renderer) {
     const std::weak_ptr<State> weak = state_;
     const int overlay = renderer.AddOverlaySource([weak](DrawList& list) {
@@ -393,10 +341,9 @@ void UIRenderer::AddCameraDraws(const Camera& camera, DrawList& list) {
 }
 
 std::vector<Graphic*> UIRenderer::DrawOrder() {
-    std::vector<Drawn> drawn;
-    CollectAll(drawn);
+    CanvasWalker walker;
     std::vector<Graphic*> out;
-    for (const Drawn& d : drawn) out.push_back(d.graphic);
+    for (const CanvasItem& d : walker.Walk()) out.push_back(d.graphic);
     return out;
 }
 
@@ -404,10 +351,12 @@ std::optional<TextLayoutResult> UIRenderer::LayoutText(const Text& text) {
     const RectTransform* rt = text.gameObject().rectTransform();
     const auto font = LoadFont(text);
     if (!rt || !font) return std::nullopt;
-    const Canvas* root = RootCanvas(text);
+    const Canvas* root = CanvasWalker::RootCanvas(text);
     GlyphAtlas& atlas = font->Atlas(PixelSize(text, root ? root->scaleFactor() : 1.f));
     return TextLayout::Layout(text.text(), SettingsOf(text, *rt), atlas);
 }
+
+// [SECTION] Draw passes
 
 void UIRenderer::State::FindControls() {
     targets.clear();
@@ -424,25 +373,23 @@ void UIRenderer::State::FindControls() {
 // The overlay draws last in a frame: it ends the frame's bookkeeping (what no pass drew is forgotten).
 void UIRenderer::State::Draw(DrawList& list) {
     FindControls();
-    CollectAll(drawn);
-    for (const Drawn& d : drawn)
+    for (const CanvasItem& d : walker.Walk())
         if (d.root->drawsAsOverlay()) DrawGraphic(list, d, nullptr);
-    drawn.clear();
     std::erase_if(entries, [&](const auto& kv) { return !kv.second.ref || kv.second.frame != frame; });
     std::erase_if(carets, [&](const auto& kv) { return !kv.second.field || kv.second.frame != frame; });
     ++frame;
 }
 
 void UIRenderer::State::DrawCamera(const Camera& camera, DrawList& list) {
-    CollectAll(drawn);
-    if (std::none_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return SeenBy(*d.root, camera); }))
-        return;
+    const std::vector<CanvasItem>& items = walker.Walk();
+    const auto seen = [&](const CanvasItem& d) { return CanvasWalker::SeenBy(*d.root, camera); };
+    if (std::none_of(items.begin(), items.end(), seen)) return;
     if (list.shaders()) EnsureShaders(*list.shaders());
     FindControls();
     const Canvas* last = nullptr;
     glm::mat4 canvasToWorld(1.f);
-    for (const Drawn& d : drawn) {
-        if (!SeenBy(*d.root, camera)) continue;
+    for (const CanvasItem& d : items) {
+        if (!seen(d)) continue;
         if (d.root != last) {
             // A camera canvas follows its camera as it is this frame.
             if (d.root->renderMode == Canvas::RenderMode::ScreenSpaceCamera)
@@ -452,7 +399,6 @@ void UIRenderer::State::DrawCamera(const Camera& camera, DrawList& list) {
         }
         DrawGraphic(list, d, &canvasToWorld);
     }
-    drawn.clear();
 }
 
 void UIRenderer::State::EnsureShaders(ShaderRegistry& shaders) {
@@ -468,6 +414,8 @@ void UIRenderer::State::EnsureShaders(ShaderRegistry& shaders) {
     else
         registered.push_back({&shaders, imageSerial, textSerial});
 }
+
+// [SECTION] Building entries
 
 UIRenderer::State::Entry& UIRenderer::State::EntryFor(Graphic& g) {
     Entry& e = entries[&g];
@@ -607,7 +555,9 @@ bool UIRenderer::State::BuildText(Entry& e, const Text& text, const RectTransfor
     return true;
 }
 
-void UIRenderer::State::DrawGraphic(DrawList& list, const Drawn& d, const glm::mat4* canvasToWorld) {
+// [SECTION] Drawing a graphic
+
+void UIRenderer::State::DrawGraphic(DrawList& list, const CanvasItem& d, const glm::mat4* canvasToWorld) {
     Graphic& g = *d.graphic;
     const Canvas& root = *d.root;
     const RectTransform* rt = g.gameObject().rectTransform();
@@ -618,7 +568,7 @@ void UIRenderer::State::DrawGraphic(DrawList& list, const Drawn& d, const glm::m
         control = it->second;
         tint = Multiply(tint, StateTint(*control));
     }
-    const float groupAlpha = d.groupAlpha;
+    const float groupAlpha = d.group.alpha;
     tint.a *= groupAlpha;
 
     Entry& e = EntryFor(g);

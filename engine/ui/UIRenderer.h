@@ -6,9 +6,10 @@
 // write no depth), in the transparent pass, where each canvas sorts as one item at its own position (its
 // sorting order first, then back to front) and keeps its internal order.
 //
-// What is drawn, and in which order, mirrors the event system's hit test: active objects with enabled
-// graphics under an enabled canvas, root canvases by sorting order (lower first), then depth-first through
-// the scene — so the graphic drawn on top is the one a pointer hits first.
+// What is drawn, and in which order, is the canvas walk (CanvasWalker) that the event system's hit test
+// reads backwards: active objects with enabled graphics under an enabled canvas, root canvases by sorting
+// order (lower first), then depth-first through the scene — so the graphic drawn on top is the one a
+// pointer hits first.
 //
 // Per graphic: Image (simple, sliced, tiled, or filled by fillAmount), RawImage (its texture, render textures
 // included, over uvRect), Text (glyph atlases at the canvas's pixel size, bold as the "-Bold" face of the
@@ -57,7 +58,7 @@ public:
     // What the camera and world-space canvases seen by `camera` draw (the draw source calls it).
     void AddCameraDraws(const Camera& camera, DrawList& list);
 
-    // The graphics of every canvas in hit order reversed: root canvases by sorting order, then depth first.
+    // The graphics of every canvas in the order they are drawn (the canvas walk's order), bottom first.
     static std::vector<Graphic*> DrawOrder();
 
     // A text laid out as it is drawn (its font at its canvas's pixel size); none when its font does not load.

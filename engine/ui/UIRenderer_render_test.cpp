@@ -1,6 +1,15 @@
 // Pixel checks of the UI: as the screen overlay — texts in both CJK faces, outlines, filled and sliced
 // images, canvas-group alpha, raw images of render textures, control looks, the caret, draw order = hit
 // order — and inside camera passes: camera canvases and world-space canvases, depth tested against the scene.
+// Index of this file:
+// [SECTION] Fixture
+// [SECTION] Text
+// [SECTION] Images and canvas groups
+// [SECTION] Draw and hit order
+// [SECTION] Controls
+// [SECTION] Sliced images
+// [SECTION] Camera and world canvases
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +37,8 @@ constexpr Color kRed{1.f, 0.f, 0.f, 1.f};
 constexpr Color kGreen{0.f, 1.f, 0.f, 1.f};
 constexpr Color kBlue{0.f, 0.f, 1.f, 1.f};
 constexpr Color kYellow{1.f, 1.f, 0.f, 1.f};
+
+// [SECTION] Fixture
 
 class UIRendererTest : public testing::RenderTestScene {
 protected:
@@ -114,6 +125,8 @@ SceneObject* TopHit(EventSystem& events, glm::vec2 p) {
     return results.empty() ? nullptr : results.front().gameObject.get();
 }
 
+// [SECTION] Text
+
 TEST_F(UIRendererTest, JapaneseAndChineseGlyphsPutInkInsideTheirBoxes) {
     if (!HaveFonts()) GTEST_SKIP() << "fonts were not generated";
     Screen::SetResolution(128, 64, false);
@@ -165,6 +178,8 @@ TEST_F(UIRendererTest, OutlineDrawsItsColourAroundTheText) {
     text->setAlpha(0.f);
     EXPECT_EQ(Count(*DrawFrame(), all, red), 0);
 }
+
+// [SECTION] Images and canvas groups
 
 TEST_F(UIRendererTest, FilledImageAtHalfCoversExactlyTheLeftHalf) {
     Image* image = AddImage("Gauge", {0, 0, 64, 64}, kRed);
@@ -229,6 +244,8 @@ TEST_F(UIRendererTest, RawImageShowsARenderTextureAfterItsObjectsAreDeactivated)
     EXPECT_TRUE(Near(At(*DrawFrame(), 0.5f, 0.5f), kBlue));
 }
 
+// [SECTION] Draw and hit order
+
 TEST_F(UIRendererTest, TopmostDrawnIsTopmostHit) {
     EventSystem events;
     // A second canvas earlier in the scene but with a higher sorting order, and siblings overlapping.
@@ -256,6 +273,8 @@ TEST_F(UIRendererTest, TopmostDrawnIsTopmostHit) {
     const std::vector<Graphic*> order = UIRenderer::DrawOrder();
     EXPECT_EQ(order, (std::vector<Graphic*>{below, above, top}));
 }
+
+// [SECTION] Controls
 
 TEST_F(UIRendererTest, ButtonsDimWhenPressedAndFadeWhenDisabled) {
     EventSystem events;
@@ -298,6 +317,8 @@ TEST_F(UIRendererTest, FocusedInputFieldShowsABlinkingCaretAfterItsText) {
     field->DeactivateInputField();
     EXPECT_EQ(column(*DrawFrame()), 0);
 }
+
+// [SECTION] Sliced images
 
 TEST_F(UIRendererTest, SlicedImageKeepsItsCornersAtTheirSize) {
     // 12 × 12 pixels: a 4-pixel corner of its own colour in each corner, white elsewhere; border 4.
@@ -358,6 +379,8 @@ Image* Anchored(Scene& scene, Transform& parent, glm::vec2 min, glm::vec2 max, c
     image->setColor(color);
     return image;
 }
+
+// [SECTION] Camera and world canvases
 
 TEST_F(UIRendererTest, WorldCanvasIsSeenThroughThePerspectiveCameraAndHiddenBehindACube) {
     canvasObject->SetActive(false);

@@ -1,7 +1,7 @@
 #pragma once
-// Test helper for UI event tests: a scene with an event system and a 1080×1920 overlay canvas, boxes placed
-// by screen rectangles, components that record the events they get, and a hand-driven frame loop in the
-// App's order (input → events → Starts → Update → LateUpdate → destroys).
+// Test helper for UI event tests: a TestApp (the real frame loop: canvas fit, events, Starts, Update,
+// routines, tweens, LateUpdate, destroys) with a 1080×1920 overlay canvas, boxes placed by screen
+// rectangles, and components that record the events they get.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,12 +9,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Debug.h"
+#include "engine/app/App.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/testing/TestApp.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
@@ -104,19 +104,12 @@ private:
 
 class UiTestRig {
 public:
-    UiTestRig() : echoBefore_(Debug::echo()) {
-        Debug::SetEcho(false);  // tests read log lines through a LogCapture
-        Input::Reset();
-        Time::Reset();
-        Screen::Reset();
+    UiTestRig() {
         canvasObject = scene.CreateUIObject("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();
-        canvas->FitToScreen(Screen::width(), Screen::height());
+        canvas->FitToScreen(Screen::width(), Screen::height());  // laid out before the first frame, too
     }
-    ~UiTestRig() {
-        Input::Reset();
-        Debug::SetEcho(echoBefore_);
-    }
+    ~UiTestRig() { Input::Reset(); }
     UiTestRig(const UiTestRig&) = delete;
     UiTestRig& operator=(const UiTestRig&) = delete;
 
@@ -138,35 +131,17 @@ public:
         return r;
     }
 
-    // One frame in the App's order.
-    void Frame() {
-        Time::BeginFrame(1.0 / 60.0);
-        Input::BeginFrame();
-        events.Process();
-        scene.RunPendingStarts();
-        scene.RunUpdate();
-        scene.RunLateUpdate();
-        scene.FlushDestroyed();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
+    void Frame() { app.Frames(1); }
+    void Frames(int n) { app.Frames(n); }
     // Press, frame, release, frame: the way a player taps.
-    void Tap(glm::vec2 p) {
-        Input::PointerDown(p);
-        Frame();
-        Input::PointerUp(p);
-        Frame();
-    }
+    void Tap(glm::vec2 p) { app.Tap(p); }
 
-    Scene scene;
-    EventSystem events;
+    TestApp app;
+    Scene& scene = app.app().scene();
+    EventSystem& events = app.app().events();
     SceneObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;
     EventLog log;
-
-private:
-    bool echoBefore_;
 };
 
 }  // namespace easel::testing

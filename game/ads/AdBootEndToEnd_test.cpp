@@ -5,6 +5,7 @@
 // as --remote-config gives it, the house-ad network. Ads are watched and closed through injected taps.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Templates.h"
 #include "engine/storage/Files.h"
+#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Button.h"
 #include "game/GameStartup.h"
@@ -117,21 +119,17 @@ protected:
         ASSERT_FALSE(easel::Files::WriteAll(
             remoteFile,
             R"({"TestGroup1":"UsageLimitType_1","TestGroup2":"Interstitial_A30-5","TestGroup7":"APG_on"})"));
-        previousRemote =
-            easel::RemoteConfigService::SetCurrent(std::make_shared<easel::DesktopRemoteConfig>(remoteFile));
-        easel::HouseAdNetwork::Settings ads;
+        remoteCurrent.emplace(std::make_shared<pellimor::services::DesktopRemoteConfig>(remoteFile));
+        pellimor::services::HouseAdNetwork::Settings ads;
         ads.latencySeconds = 0.3;
         ads.seed = 7;
-        network = std::make_shared<easel::HouseAdNetwork>(ads);
-        previousAds = easel::AdMediationSdk::SetCurrent(network);
+        network = std::make_shared<pellimor::services::HouseAdNetwork>(ads);
+        adsCurrent.emplace(network);
     }
 
     void TearDown() override {
         CoreServices::ResetForTests();  // the services go before the app's data folder
         app.reset();
-        easel::AnalyticsService::SetCurrent(previousAnalytics);
-        easel::RemoteConfigService::SetCurrent(previousRemote);
-        easel::AdMediationSdk::SetCurrent(previousAds);
         easel::StartupHooks::Clear();
         std::filesystem::remove(remoteFile);
         std::filesystem::remove_all(analyticsDir);
@@ -143,8 +141,8 @@ protected:
         analyticsDir =
             std::filesystem::temp_directory_path() / ("pellimor-e2e-analytics-" + std::to_string(::getpid()));
         std::filesystem::remove_all(analyticsDir);
-        previousAnalytics = easel::AnalyticsService::SetCurrent(
-            std::make_shared<easel::DesktopAnalytics>(analyticsDir / "events.jsonl"));
+        analyticsCurrent.emplace(
+            std::make_shared<pellimor::services::DesktopAnalytics>(analyticsDir / "events.jsonl"));
         app = std::make_unique<TestApp>(Options(boot));
     }
 
@@ -170,10 +168,11 @@ protected:
     }
 
     std::filesystem::path remoteFile, analyticsDir;
-    std::shared_ptr<easel::RemoteConfigService> previousRemote;
-    std::shared_ptr<easel::AnalyticsService> previousAnalytics;
-    std::shared_ptr<easel::AdMediationSdk> previousAds;
-    std::shared_ptr<easel::HouseAdNetwork> network;
+    // The services installed for the test; the earlier ones come back when the fixture goes.
+    std::optional<easel::testing::ScopedCurrent<pellimor::services::RemoteConfigService>> remoteCurrent;
+    std::optional<easel::testing::ScopedCurrent<pellimor::services::AnalyticsService>> analyticsCurrent;
+    std::optional<easel::testing::ScopedCurrent<pellimor::services::AdMediationSdk>> adsCurrent;
+    std::shared_ptr<pellimor::services::HouseAdNetwork> network;
     std::unique_ptr<TestApp> app;
     Boot* boot = nullptr;
 };
@@ -204,15 +203,16 @@ TEST_F(AdBootEndToEndTest, BootConsentAdsAndTheirEventsThroughTheStandIns) {
     const std::string interstitialUnit = Varnek::HcAd::SecretConfig().maxInterstitialAdUnitId();
     ASSERT_TRUE(app->RunUntil(
         [&] {
-            return network->unitState(easel::HouseAdNetwork::AdType::Interstitial, interstitialUnit) ==
-                   easel::HouseAdNetwork::UnitState::Ready;
+            return network->unitState(pellimor::services::HouseAdNetwork::AdType::Interstitial,
+                                      interstitialUnit) ==
+                   pellimor::services::HouseAdNetwork::UnitState::Ready;
         },
         5.f));
     int interstitialEnds = 0;
     ads.SetInterstitialInterval(0.f);
     ads.ShowInterstitial([&] { ++interstitialEnds; });
     app->Frames(2);
-    EXPECT_EQ(network->currentCard(), easel::HouseAdNetwork::CardKind::Interstitial);
+    EXPECT_EQ(network->currentCard(), pellimor::services::HouseAdNetwork::CardKind::Interstitial);
     EXPECT_EQ(interstitialEnds, 0);
     TapClose();
     ASSERT_TRUE(app->RunUntil([&] { return interstitialEnds > 0; }, 2.f));
@@ -223,8 +223,8 @@ TEST_F(AdBootEndToEndTest, BootConsentAdsAndTheirEventsThroughTheStandIns) {
     int rewards = 0;
     ads.ShowRewarded([&] { ++rewards; }, "HintReward");
     app->Frames(2);
-    EXPECT_EQ(network->currentCard(), easel::HouseAdNetwork::CardKind::Rewarded);
-    app->Advance(static_cast<float>(easel::HouseAdNetwork::kRewardSeconds) + 0.2f);
+    EXPECT_EQ(network->currentCard(), pellimor::services::HouseAdNetwork::CardKind::Rewarded);
+    app->Advance(static_cast<float>(pellimor::services::HouseAdNetwork::kRewardSeconds) + 0.2f);
     TapClose();
     ASSERT_TRUE(app->RunUntil([&] { return rewards > 0; }, 2.f));
     EXPECT_EQ(rewards, 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "game/ads/HcAd/AdManager.h"
 #include "services/ads/FakeAdMediationSdk.h"
@@ -19,14 +20,9 @@ constexpr const char* kNoAdManager = "AdManagerが見つかりません";
 
 class AdKickerTest : public ::testing::Test {
 protected:
-    AdKickerTest() {
-        previousAttribution = easel::AttributionSdk::SetCurrent(std::make_shared<easel::FakeAttribution>());
-    }
-    ~AdKickerTest() override { easel::AttributionSdk::SetCurrent(previousAttribution); }
-
     void AddAds() {
         easel::CreateObject("ads")->AddComponent<Varnek::HcAd::AdManager>(nullptr, sdk);
-        sdk->FireSdkInitialized(easel::AdMediationSdk::ConsentDialogState::DoesNotApply);
+        sdk->FireSdkInitialized(pellimor::services::AdMediationSdk::ConsentDialogState::DoesNotApply);
         sdk->SetReady(config.maxInterstitialAdUnitId(), true);
     }
     int Shown() const {
@@ -45,10 +41,12 @@ protected:
     }
 
     easel::testing::TestApp app;
-    const Varnek::HcAd::SecretConfig config;
-    std::shared_ptr<easel::FakeAdMediationSdk> sdk = std::make_shared<easel::FakeAdMediationSdk>();
-    std::shared_ptr<easel::AttributionSdk> previousAttribution;
+    const Varnek::HcAd::SecretConfig config{};
+    std::shared_ptr<pellimor::services::FakeAdMediationSdk> sdk =
+        std::make_shared<pellimor::services::FakeAdMediationSdk>();
     AdKicker* kicker = easel::CreateObject("kicker")->AddComponent<AdKicker>();
+    const easel::testing::ScopedCurrent<pellimor::services::AttributionSdk> attributionCurrent{
+        std::make_shared<pellimor::services::FakeAttribution>()};
 };
 
 TEST_F(AdKickerTest, WithTheDefaultsTheSecondFifthAndEighthCallsAsk) {

@@ -1,3 +1,12 @@
+// Index of this file:
+// [SECTION] State helpers
+// [SECTION] Setup and update
+// [SECTION] Starting and showing ads
+// [SECTION] Banner and debugger
+// [SECTION] SDK callbacks
+// [SECTION] Requests and reloads
+// [SECTION] Names
+
 #include "game/ads/AdManager.h"
 
 #include <utility>
@@ -12,6 +21,8 @@
 
 namespace Varnek {
 namespace {
+
+// [SECTION] State helpers
 
 using easel::Debug;
 using State = AdManager::StateType;
@@ -42,7 +53,8 @@ Error NotStartedError(State state) {
 
 }  // namespace
 
-AdManager::AdManager(FirebaseWrapper* firebase, std::shared_ptr<easel::AttributionSdk> attribution)
+AdManager::AdManager(FirebaseWrapper* firebase,
+                     std::shared_ptr<pellimor::services::AttributionSdk> attribution)
     : firebase(firebase), attribution_(std::move(attribution)) {
     callbacks = MaxSdkWrapperBase::Callbacks{
         [this] { OnInterstitialLoadFailed(); }, [this] { OnInterstitialFailedToDisplay(); },
@@ -60,6 +72,8 @@ void AdManager::Initialize(const std::string& maxSdkKey, const std::string& maxI
                                                    maxRewardedUnitId, maxBannerUnitId),
                    tenjinApiKey);
 }
+
+// [SECTION] Setup and update
 
 void AdManager::InitializeDummy(easel::Transform* parentTransform, bool needsGdprConsent) {
     InitializeWith(std::make_unique<MaxSdkWrapperDummy>(callbacks, parentTransform, needsGdprConsent), {});
@@ -84,6 +98,8 @@ void AdManager::Update() {
         if (maxSdkWrapper && maxSdkWrapper->SdkReady()) _state = State::NotStarted;
     }
 }
+
+// [SECTION] Starting and showing ads
 
 AdManager::ErrorType AdManager::Start() {
     Error error = Error::None;
@@ -172,6 +188,8 @@ std::optional<bool> AdManager::NeedsGdprConsent() const {
     return maxSdkWrapper->NeedsGdprConsent();
 }
 
+// [SECTION] Banner and debugger
+
 AdManager::ErrorType AdManager::StartBanner() {
     if (IsStartedState(_state)) {
         if (!bannerVisible) {
@@ -207,6 +225,8 @@ AdManager::ErrorType AdManager::Refuse(std::string_view operation, ErrorType err
     Debug::LogError("AdManager." + std::string(operation) + ": " + std::string(ErrorName(error)));
     return error;
 }
+
+// [SECTION] SDK callbacks
 
 void AdManager::OnApplicationResume() {
     ConnectTenjin();
@@ -304,6 +324,8 @@ void AdManager::OnRewardedHidden() {
     EndRequest(result);
 }
 
+// [SECTION] Requests and reloads
+
 void AdManager::BeginRequest() {
     // Taken out first: a callback that starts something new must find the slot free.
     if (OnBegin begin = std::exchange(onBegin, nullptr)) begin();
@@ -349,11 +371,14 @@ bool AdManager::IsDisconnected() {
 
 void AdManager::ConnectTenjin() {
     if (!maxSdkWrapper || !maxSdkWrapper->SdkReady() || tenjinApiKey.empty()) return;
-    easel::AttributionSdk& sdk = attribution_ ? *attribution_ : easel::AttributionSdk::current();
+    pellimor::services::AttributionSdk& sdk =
+        attribution_ ? *attribution_ : pellimor::services::AttributionSdk::current();
     auto& instance = sdk.GetInstance(tenjinApiKey);
     if (maxSdkWrapper->NeedsGdprConsent() == true) instance.OptIn();
     instance.Connect();
 }
+
+// [SECTION] Names
 
 std::string_view AdManager::StateName(StateType state) {
     switch (state) {

@@ -18,8 +18,11 @@
 
 namespace easel {
 class Transform;
-class AttributionSdk;
 }  // namespace easel
+
+namespace pellimor::services {
+class AttributionSdk;
+}  // namespace pellimor::services
 
 namespace Varnek {
 
@@ -60,7 +63,7 @@ public:
     // `firebase` (may be null) receives the error events and must outlive this object. `attribution`
     // defaults to the device's attribution SDK.
     explicit AdManager(FirebaseWrapper* firebase,
-                       std::shared_ptr<easel::AttributionSdk> attribution = nullptr);
+                       std::shared_ptr<pellimor::services::AttributionSdk> attribution = nullptr);
 
     void Initialize(const std::string& maxSdkKey, const std::string& maxInterstitialUnitId,
                     const std::string& maxRewardedUnitId, const std::string& maxBannerUnitId,
@@ -133,7 +136,7 @@ private:
     bool rewardedReadyCached = false;
     float rewardedReadyFetchTimer = 0.f;
     FirebaseWrapper* firebase;
-    std::shared_ptr<easel::AttributionSdk> attribution_;
+    std::shared_ptr<pellimor::services::AttributionSdk> attribution_;
     OnBegin onBegin;
     OnEnd onEnd;
     bool bannerVisible = false;

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/SecretConfig.h"
@@ -25,23 +26,24 @@ namespace {
 
 using Error = AdManager::ErrorType;
 using State = AdManager::StateType;
-using Events = easel::AdMediationSdk::Events;
+using Events = pellimor::services::AdMediationSdk::Events;
 
 TEST(AdManagerServices, SecretsNeverReachTheLogTheEventsOrTheFiles) {
     easel::testing::TestApp app;
-    auto sdk = std::make_shared<easel::FakeAdMediationSdk>();
-    const auto previous = easel::AdMediationSdk::SetCurrent(sdk);
-    auto analytics = std::make_shared<easel::FakeAnalytics>();
-    FirebaseWrapper firebase(std::string{}, analytics, std::make_shared<easel::FakeRemoteConfig>());
+    auto sdk = std::make_shared<pellimor::services::FakeAdMediationSdk>();
+    const easel::testing::ScopedCurrent<pellimor::services::AdMediationSdk> sdkCurrent(sdk);
+    auto analytics = std::make_shared<pellimor::services::FakeAnalytics>();
+    FirebaseWrapper firebase(std::string{}, analytics,
+                             std::make_shared<pellimor::services::FakeRemoteConfig>());
     // Analytics still initialising: error events wait in the wrapper's queue.
     firebase.Initialize(false);
     {
         const HcAd::SecretConfig secrets;
-        AdManager ads(&firebase, std::make_shared<easel::DesktopAttribution>());
+        AdManager ads(&firebase, std::make_shared<pellimor::services::DesktopAttribution>());
         ads.Initialize(secrets.maxSdkKey(), secrets.maxInterstitialAdUnitId(), secrets.maxRewardedAdUnitId(),
                        secrets.maxBannerAdUnitId(), secrets.tenjinApiKey());
         EXPECT_EQ(sdk->sdkKey(), secrets.maxSdkKey()) << "the key reaches the SDK itself";
-        sdk->FireSdkInitialized(easel::AdMediationSdk::ConsentDialogState::Applies);
+        sdk->FireSdkInitialized(pellimor::services::AdMediationSdk::ConsentDialogState::Applies);
         ads.Update();
         ASSERT_EQ(ads.Start(), Error::None);
         sdk->SetReady(secrets.maxRewardedAdUnitId(), true);
@@ -54,7 +56,6 @@ TEST(AdManagerServices, SecretsNeverReachTheLogTheEventsOrTheFiles) {
         ads.OnTimeout();
         ads.OnApplicationResume();
     }
-    easel::AdMediationSdk::SetCurrent(previous);
 
     const HcAd::SecretConfig secrets;
     const auto attributionFile = easel::Files::ReadAll(easel::DataFolder::PathOf("attribution.jsonl"));

@@ -1,3 +1,12 @@
+// Index of this file:
+// [SECTION] Fixture
+// [SECTION] Starting and attribution
+// [SECTION] Refusals and failure reports
+// [SECTION] Events by state
+// [SECTION] Requests and callbacks
+// [SECTION] Readiness and reloads
+// [SECTION] Banner, debugger and consent
+
 #include "game/ads/AdManager.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +30,11 @@ using Error = AdManager::ErrorType;
 using CB = MaxSdkWrapperBase::Callbacks;
 using easel::LogLevel;
 
+// [SECTION] Fixture
+
 class AdManagerTest : public ::testing::Test {
 protected:
-    AdManagerTest() : attribution(std::make_shared<easel::FakeAttribution>()) {
+    AdManagerTest() : attribution(std::make_shared<pellimor::services::FakeAttribution>()) {
         ads.emplace(nullptr, attribution);
     }
 
@@ -64,11 +75,13 @@ protected:
 
     easel::testing::TestApp app;
     FakeMaxSdkWrapper unused{{}};  // stands for the missing wrapper before initialisation
-    std::shared_ptr<easel::FakeAttribution> attribution;
+    std::shared_ptr<pellimor::services::FakeAttribution> attribution;
     std::optional<AdManager> ads;
     int begins = 0;
     std::vector<Error> ends;
 };
+
+// [SECTION] Starting and attribution
 
 TEST_F(AdManagerTest, StartRefusesUntilTheSdkIsReadyThenStartsOnce) {
     EXPECT_EQ(ads->Start(), Error::NotInitiailized);
@@ -118,6 +131,8 @@ TEST_F(AdManagerTest, AttributionOptsInOnlyWithConsentAndNeedsAKey) {
     noKey.OnApplicationResume();
     EXPECT_TRUE(attribution->calls().empty());
 }
+
+// [SECTION] Refusals and failure reports
 
 struct RefusalCase {
     State state;
@@ -220,6 +235,8 @@ TEST_F(AdManagerTest, SuccessfulShowResetsTheFailureCount) {
     EXPECT_EQ(Errors().at(0), "AdManager: ShowInterstitial notLoaded failCount <0 disconnected");
     easel::Application::setInternetReachability(easel::NetworkReachability::ReachableViaLocalAreaNetwork);
 }
+
+// [SECTION] Events by state
 
 // One wrapper event arriving in one state.
 struct HandlerCase {
@@ -409,6 +426,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "OnRewardedHidden state=WaitingRewarded", "LoadRewarded"}),
     PrintHandlerCase);
 
+// [SECTION] Requests and callbacks
+
 TEST_F(AdManagerTest, RewardedAdEndsWithNoneOnlyAfterItsReward) {
     FakeMaxSdkWrapper& fake = Reach(State::PlayingRewarded);
     fake.Fire(&CB::OnRewardedReceivedReward);
@@ -486,6 +505,8 @@ TEST_F(AdManagerTest, TimeoutEndsTheRequestAndMarksLaterReports) {
     EXPECT_EQ(ends.size(), 1u);
 }
 
+// [SECTION] Readiness and reloads
+
 TEST_F(AdManagerTest, RewardedReadyAsksTheWrapperAtMostOncePerSecondOfIdle) {
     FakeMaxSdkWrapper& fake = Reach(State::NotStarted);
     EXPECT_FALSE(ads->RewardedReady());
@@ -525,6 +546,8 @@ TEST_F(AdManagerTest, FailedLoadsAreRetriedThreeSecondsLater) {
     EXPECT_EQ(fake.count("LoadRewarded"), 2);
     EXPECT_EQ(fake.count("Update"), 185);
 }
+
+// [SECTION] Banner, debugger and consent
 
 TEST_F(AdManagerTest, BannerAndDebuggerNeedStartedAds) {
     Reach(State::NotStarted);

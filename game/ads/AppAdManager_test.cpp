@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "game/ads/SecretConfig.h"
 #include "game/analytics/Analytics.h"
@@ -23,8 +24,8 @@
 namespace Varnek::HcAd {
 namespace {
 
-using easel::AdMediationSdk;
-using easel::FakeAnalytics;
+using pellimor::services::AdMediationSdk;
+using pellimor::services::FakeAnalytics;
 using Events = AdMediationSdk::Events;
 using State = Varnek::AdManager::StateType;
 using Kind = FakeAnalytics::Call::Kind;
@@ -33,20 +34,14 @@ using Kind = FakeAnalytics::Call::Kind;
 class AppAdManagerTest : public ::testing::Test {
 protected:
     AppAdManagerTest() {
-        previousSdk = AdMediationSdk::SetCurrent(sdk);
-        previousAttribution = easel::AttributionSdk::SetCurrent(attribution);
         firebase->Initialize(false);
-        analytics->AnswerDependencies(easel::AnalyticsService::DependencyStatus::Available);
-        remote->Complete(easel::RemoteConfigService::LastFetchStatus::Success);
+        analytics->AnswerDependencies(pellimor::services::AnalyticsService::DependencyStatus::Available);
+        remote->Complete(pellimor::services::RemoteConfigService::LastFetchStatus::Success);
         firebase->SetUserProperty({});
         analytics->Clear();
         ads = std::make_unique<AppAdManager>(nullptr, events, *firebase);
     }
-    ~AppAdManagerTest() override {
-        ads.reset();
-        AdMediationSdk::SetCurrent(previousSdk);
-        easel::AttributionSdk::SetCurrent(previousAttribution);
-    }
+    ~AppAdManagerTest() override { ads.reset(); }
 
     // The SDK reports itself initialised; the next tick moves the state machine on.
     void SdkReady(
@@ -90,16 +85,19 @@ protected:
 
     easel::testing::TestApp app;
     const SecretConfig config;
-    std::shared_ptr<easel::FakeAdMediationSdk> sdk = std::make_shared<easel::FakeAdMediationSdk>();
-    std::shared_ptr<easel::FakeAttribution> attribution = std::make_shared<easel::FakeAttribution>();
+    std::shared_ptr<pellimor::services::FakeAdMediationSdk> sdk =
+        std::make_shared<pellimor::services::FakeAdMediationSdk>();
+    std::shared_ptr<pellimor::services::FakeAttribution> attribution =
+        std::make_shared<pellimor::services::FakeAttribution>();
     std::shared_ptr<FakeAnalytics> analytics = std::make_shared<FakeAnalytics>();
-    std::shared_ptr<easel::FakeRemoteConfig> remote = std::make_shared<easel::FakeRemoteConfig>();
+    std::shared_ptr<pellimor::services::FakeRemoteConfig> remote =
+        std::make_shared<pellimor::services::FakeRemoteConfig>();
     std::unique_ptr<FirebaseWrapper> firebase =
         std::make_unique<FirebaseWrapper>((app.dataDir() / "cache.json").string(), analytics, remote);
     Corvane::Analytics events{*firebase};
     std::unique_ptr<AppAdManager> ads;
-    std::shared_ptr<AdMediationSdk> previousSdk;
-    std::shared_ptr<easel::AttributionSdk> previousAttribution;
+    const easel::testing::ScopedCurrent<AdMediationSdk> sdkCurrent{sdk};
+    const easel::testing::ScopedCurrent<pellimor::services::AttributionSdk> attributionCurrent{attribution};
 };
 
 TEST_F(AppAdManagerTest, ConstructionFeedsTheBuildSettingsToTheStateMachine) {

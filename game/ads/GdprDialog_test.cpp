@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Templates.h"
+#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -72,10 +73,10 @@ protected:
 };
 
 TEST_F(GdprDialogTest, TheTemplateIsRegisteredWithTheGame) {
+    const easel::testing::ScopedReset hooks(&easel::StartupHooks::Clear);
     easel::Templates::Clear();
     Corvane::RegisterGame();
     EXPECT_NE(easel::Templates::Find("Prefabs/GdprDialog"), nullptr);
-    easel::StartupHooks::Clear();
 }
 
 TEST_F(GdprDialogTest, TheBlackScreenIsHiddenUntilShown) {

@@ -7,8 +7,8 @@
 namespace Varnek {
 namespace {
 
-using easel::AdMediationSdk;
 using easel::Debug;
+using pellimor::services::AdMediationSdk;
 
 const char* ConsentStateName(AdMediationSdk::ConsentDialogState state) {
     switch (state) {

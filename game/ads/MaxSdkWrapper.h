@@ -16,7 +16,8 @@ public:
     // `sdk` defaults to the device's installed SDK.
     MaxSdkWrapper(Callbacks callbacks, const std::string& sdkKey, std::string interstitialUnitId,
                   std::string rewardedUnitId, std::string bannerUnitId,
-                  std::shared_ptr<easel::AdMediationSdk> sdk = easel::AdMediationSdk::current());
+                  std::shared_ptr<pellimor::services::AdMediationSdk> sdk =
+                      pellimor::services::AdMediationSdk::current());
     ~MaxSdkWrapper() override;
 
     void Start() override;
@@ -33,11 +34,11 @@ public:
     void ShowMediationDebugger() override;
 
 private:
-    void OnSdkInitialized(easel::AdMediationSdk::ConsentDialogState state);
+    void OnSdkInitialized(pellimor::services::AdMediationSdk::ConsentDialogState state);
     void InitializeInterstitialAds();
     void InitializeRewardedAds();
 
-    std::shared_ptr<easel::AdMediationSdk> sdk_;
+    std::shared_ptr<pellimor::services::AdMediationSdk> sdk_;
     bool sdkInitialized = false;
     bool interstitialInitialized = false;
     bool rewardedInitialized = false;

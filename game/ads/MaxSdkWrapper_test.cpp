@@ -13,8 +13,8 @@
 namespace Varnek {
 namespace {
 
-using Consent = easel::AdMediationSdk::ConsentDialogState;
-using Events = easel::AdMediationSdk::Events;
+using Consent = pellimor::services::AdMediationSdk::ConsentDialogState;
+using Events = pellimor::services::AdMediationSdk::Events;
 using Strings = std::vector<std::string>;
 
 constexpr const char* kKey = "sdk-key-that-must-stay-secret";
@@ -28,7 +28,8 @@ protected:
     Strings Infos() { return app.log().Texts(easel::LogLevel::Info); }
 
     easel::testing::TestApp app;
-    std::shared_ptr<easel::FakeAdMediationSdk> sdk = std::make_shared<easel::FakeAdMediationSdk>();
+    std::shared_ptr<pellimor::services::FakeAdMediationSdk> sdk =
+        std::make_shared<pellimor::services::FakeAdMediationSdk>();
     Strings fired;
 };
 
@@ -53,7 +54,7 @@ TEST_F(MaxSdkWrapperTest, ConsentStateFromInitialisation) {
     for (const Case& c : {Case{Consent::Applies, true, "Applies", true},
                           Case{Consent::DoesNotApply, false, "DoesNotApply", false},
                           Case{Consent::Unknown, std::nullopt, "Unknown", false}}) {
-        sdk = std::make_shared<easel::FakeAdMediationSdk>();
+        sdk = std::make_shared<pellimor::services::FakeAdMediationSdk>();
         app.log().Clear();
         auto wrapper = Make();
         EXPECT_EQ(sdk->calls(), (Strings{"SetSdkKey", "InitializeSdk"}));

@@ -8,6 +8,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -40,15 +41,11 @@ protected:
     void SetUp() override {
         CoreServices::ResetForTests();
         easel::StartupHooks::Clear();
-        previousSdk = easel::AdMediationSdk::SetCurrent(sdk);
-        previousAttribution = easel::AttributionSdk::SetCurrent(std::make_shared<easel::FakeAttribution>());
     }
     void TearDown() override {
         CoreServices::ResetForTests();
         app.reset();
         easel::StartupHooks::Clear();
-        easel::AdMediationSdk::SetCurrent(previousSdk);
-        easel::AttributionSdk::SetCurrent(previousAttribution);
     }
 
     void Make(bool withContainer) {
@@ -77,7 +74,7 @@ protected:
     void StartAds(bool rewardedLoaded) {
         CoreServices::instance()->InitializeAd(nullptr);
         Varnek::HcAd::AppAdManager& ads = *CoreServices::instance()->adManager();
-        sdk->FireSdkInitialized(easel::AdMediationSdk::ConsentDialogState::DoesNotApply);
+        sdk->FireSdkInitialized(pellimor::services::AdMediationSdk::ConsentDialogState::DoesNotApply);
         ads.Update();
         ASSERT_TRUE(ads.Start());
         easel::CreateObject("ticker")->AddComponent<FacadeTicker>();
@@ -92,9 +89,11 @@ protected:
         EXPECT_EQ(icon->activeSelf(), !ready);
     }
 
-    std::shared_ptr<easel::FakeAdMediationSdk> sdk = std::make_shared<easel::FakeAdMediationSdk>();
-    std::shared_ptr<easel::AdMediationSdk> previousSdk;
-    std::shared_ptr<easel::AttributionSdk> previousAttribution;
+    std::shared_ptr<pellimor::services::FakeAdMediationSdk> sdk =
+        std::make_shared<pellimor::services::FakeAdMediationSdk>();
+    const easel::testing::ScopedCurrent<pellimor::services::AdMediationSdk> sdkCurrent{sdk};
+    const easel::testing::ScopedCurrent<pellimor::services::AttributionSdk> attributionCurrent{
+        std::make_shared<pellimor::services::FakeAttribution>()};
     std::unique_ptr<easel::testing::TestApp> app;
     easel::Button* button = nullptr;
     easel::EventTrigger* trigger = nullptr;

@@ -19,12 +19,12 @@
 namespace Corvane {
 namespace {
 
-using easel::FakeAnalytics;
+using pellimor::services::FakeAnalytics;
 using Call = FakeAnalytics::Call;
 using Kind = FakeAnalytics::Call::Kind;
-using Status = easel::AnalyticsService::DependencyStatus;
-using FetchStatus = easel::RemoteConfigService::LastFetchStatus;
-using Parameter = easel::AnalyticsService::Parameter;
+using Status = pellimor::services::AnalyticsService::DependencyStatus;
+using FetchStatus = pellimor::services::RemoteConfigService::LastFetchStatus;
+using Parameter = pellimor::services::AnalyticsService::Parameter;
 
 constexpr auto kIntMax = std::numeric_limits<std::int32_t>::max();
 constexpr auto kIntMin = std::numeric_limits<std::int32_t>::min();
@@ -56,7 +56,8 @@ protected:
 
     easel::testing::TestApp app;
     std::shared_ptr<FakeAnalytics> analytics = std::make_shared<FakeAnalytics>();
-    std::shared_ptr<easel::FakeRemoteConfig> remote = std::make_shared<easel::FakeRemoteConfig>();
+    std::shared_ptr<pellimor::services::FakeRemoteConfig> remote =
+        std::make_shared<pellimor::services::FakeRemoteConfig>();
     std::unique_ptr<Varnek::FirebaseWrapper> firebase =
         std::make_unique<Varnek::FirebaseWrapper>((app.dataDir() / "cache.json").string(), analytics, remote);
     Analytics events{*firebase};

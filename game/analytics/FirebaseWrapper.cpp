@@ -1,8 +1,14 @@
+// Index of this file:
+// [SECTION] Helpers
+// [SECTION] Life cycle and analytics
+// [SECTION] Remote configuration data
+// [SECTION] Cache and fetch
+// [SECTION] Lookups
+
 #include "game/analytics/FirebaseWrapper.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <exception>
 #include <system_error>
@@ -14,17 +20,20 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
-#include "engine/resources/Utf8.h"
 #include "engine/storage/Files.h"
+#include "engine/text/ParseNumber.h"
+#include "engine/text/Utf8.h"
 #include "game/core/SaveDataPathUtil.h"
 
 namespace Varnek {
 namespace {
 
+// [SECTION] Helpers
+
 using easel::Debug;
 using easel::Error;
 using Json = nlohmann::ordered_json;
-using Service = easel::AnalyticsService;
+using Service = pellimor::services::AnalyticsService;
 
 constexpr auto kCacheExpiration = std::chrono::hours(12);
 
@@ -38,36 +47,13 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// The text without the ASCII white space around it, as the invariant number format allows.
-std::string_view Trim(std::string_view text) {
-    const auto space = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// A leading '+' is allowed; from_chars only takes '-'.
-std::string_view SkipPlus(std::string_view text) {
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-    return text;
-}
-
+// Remote values in the invariant format: white space around and a leading '+' allowed.
 std::optional<std::int64_t> ParseInt64(std::string_view text) {
-    text = SkipPlus(Trim(text));
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
+    return easel::text::ParseNumber<std::int64_t>(text, easel::text::kLenientNumber);
 }
 
 std::optional<float> ParseFloat(std::string_view text) {
-    text = SkipPlus(Trim(text));
-    float value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
+    return easel::text::ParseNumber<float>(text, easel::text::kLenientNumber);
 }
 
 // The first `limit` code points of valid UTF-8 text, or none when it is not longer than that.
@@ -75,26 +61,26 @@ std::optional<std::string_view> CutCodePoints(std::string_view text, std::size_t
     std::size_t i = 0;
     for (std::size_t count = 0; i < text.size(); ++count) {
         if (count == limit) return text.substr(0, i);
-        i += std::max<std::size_t>(1, easel::utf8::SequenceLength(text, i));
+        i += easel::text::DecodeUtf8At(text, i).length;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-// ---- Life cycle and analytics ----
+// [SECTION] Life cycle and analytics
 
-easel::AnalyticsService& FirebaseWrapper::analytics() const {
+pellimor::services::AnalyticsService& FirebaseWrapper::analytics() const {
     return _analytics ? *_analytics : Service::current();
 }
 
-easel::RemoteConfigService& FirebaseWrapper::remoteConfig() const {
-    return _remoteConfig ? *_remoteConfig : easel::RemoteConfigService::current();
+pellimor::services::RemoteConfigService& FirebaseWrapper::remoteConfig() const {
+    return _remoteConfig ? *_remoteConfig : pellimor::services::RemoteConfigService::current();
 }
 
 FirebaseWrapper::FirebaseWrapper(const std::string& remoteConfigCachePath,
-                                 std::shared_ptr<easel::AnalyticsService> analyticsService,
-                                 std::shared_ptr<easel::RemoteConfigService> remoteConfigService)
+                                 std::shared_ptr<pellimor::services::AnalyticsService> analyticsService,
+                                 std::shared_ptr<pellimor::services::RemoteConfigService> remoteConfigService)
     : _analytics(std::move(analyticsService)), _remoteConfig(std::move(remoteConfigService)) {
     _remoteConfigCachePath =
         remoteConfigCachePath.empty() ? MakeDefaultCachePath() : std::filesystem::path(remoteConfigCachePath);
@@ -117,19 +103,20 @@ void FirebaseWrapper::Initialize(bool forced) {
         _remoteConfigInitializing = false;
     } else {
         analytics().CheckAndFixDependenciesAsync(
-            [this, alive = std::weak_ptr<bool>(_alive)](easel::AnalyticsService::DependencyStatus status) {
+            [this, alive = std::weak_ptr<bool>(_alive)](
+                pellimor::services::AnalyticsService::DependencyStatus status) {
                 if (!alive.expired()) OnDependencies(status);
             });
     }
     AddEvent(EventType::AppOpen, std::nullopt);
 }
 
-void FirebaseWrapper::OnDependencies(easel::AnalyticsService::DependencyStatus status) {
+void FirebaseWrapper::OnDependencies(pellimor::services::AnalyticsService::DependencyStatus status) {
     try {
         Debug::Logf("FirebaseApp.CheckAndFixDependenciesAsync End: time={} Status={} id={}", Now(),
                     Service::StatusName(status), analytics().appId());
         _analyticsInitializing = false;
-        if (status == easel::AnalyticsService::DependencyStatus::Available) {
+        if (status == pellimor::services::AnalyticsService::DependencyStatus::Available) {
             FetchRemoteConfig();
         } else {
             Debug::LogErrorf("Firebase Dependencies error: {}", Service::StatusName(status));
@@ -240,14 +227,14 @@ void FirebaseWrapper::SendEvent(const Event& event) {
         analytics().LogEvent(*name);
         return;
     }
-    std::vector<easel::AnalyticsService::Parameter> list;
+    std::vector<pellimor::services::AnalyticsService::Parameter> list;
     for (const auto& param : *event.parameters) {
         if (auto converted = CreateFirebaseParameter(param)) list.push_back(std::move(*converted));
     }
     analytics().LogEvent(*name, list);
 }
 
-std::optional<easel::AnalyticsService::Parameter> FirebaseWrapper::CreateFirebaseParameter(
+std::optional<pellimor::services::AnalyticsService::Parameter> FirebaseWrapper::CreateFirebaseParameter(
     const Param& param) const {
     std::optional<std::string> name;
     switch (param.type) {
@@ -262,11 +249,11 @@ std::optional<easel::AnalyticsService::Parameter> FirebaseWrapper::CreateFirebas
             break;
     }
     if (!name) return std::nullopt;
-    if (param.stringValue) return easel::AnalyticsService::Parameter{*name, *param.stringValue};
-    return easel::AnalyticsService::Parameter{*name, static_cast<std::int64_t>(param.intValue)};
+    if (param.stringValue) return pellimor::services::AnalyticsService::Parameter{*name, *param.stringValue};
+    return pellimor::services::AnalyticsService::Parameter{*name, static_cast<std::int64_t>(param.intValue)};
 }
 
-// ---- Remote configuration ----
+// [SECTION] Remote configuration data
 
 std::filesystem::path FirebaseWrapper::MakeDefaultCachePath() {
     return SaveDataPathUtil::MakeFullPath(kCacheFileName);
@@ -327,8 +314,8 @@ std::string FirebaseWrapper::SerializeConfigData(const ConfigData& data) {
     Json items = Json::array();
     for (const auto& item : data.items) {
         Json entry = Json::object();
-        entry["key"] = easel::utf8::Repair(item.key.value_or(""));
-        entry["stringValue"] = easel::utf8::Repair(item.stringValue.value_or(""));
+        entry["key"] = easel::text::RepairUtf8(item.key.value_or(""));
+        entry["stringValue"] = easel::text::RepairUtf8(item.stringValue.value_or(""));
         items.push_back(std::move(entry));
     }
     Json json = Json::object();
@@ -336,6 +323,8 @@ std::string FirebaseWrapper::SerializeConfigData(const ConfigData& data) {
     json["items"] = std::move(items);
     return json.dump(4, ' ', false, nlohmann::json::error_handler_t::replace);
 }
+
+// [SECTION] Cache and fetch
 
 bool FirebaseWrapper::LoadCachedRemoteConfig() {
     // A hostile file could be huge: its size is checked before anything is read.
@@ -382,8 +371,8 @@ void FirebaseWrapper::FetchRemoteConfig() {
 void FirebaseWrapper::OnFetched() {
     const auto status = remoteConfig().lastFetchStatus();
     Debug::Logf("FirebaseRemoteConfig Fetched: time={} status={}", Now(),
-                easel::RemoteConfigService::StatusName(status));
-    if (status == easel::RemoteConfigService::LastFetchStatus::Success) {
+                pellimor::services::RemoteConfigService::StatusName(status));
+    if (status == pellimor::services::RemoteConfigService::LastFetchStatus::Success) {
         _remoteConfigReady = true;
         remoteConfig().Activate();
         LoadFetchedRemoteConfig();
@@ -401,12 +390,12 @@ void FirebaseWrapper::LoadFetchedRemoteConfig() {
     for (const auto& key : remoteConfig().Keys()) {
         const auto value = remoteConfig().GetValue(key);
         if (!value) {
-            Debug::LogErrorf("FirebaseRemoteConfig: \"{}\": {}", easel::utf8::Repair(key),
+            Debug::LogErrorf("FirebaseRemoteConfig: \"{}\": {}", easel::text::RepairUtf8(key),
                              value.error().message);
             continue;
         }
         // Text from outside is made valid UTF-8 before it is kept, dumped or cached.
-        items.emplace_back(easel::utf8::Repair(key), easel::utf8::Repair(value.value()));
+        items.emplace_back(easel::text::RepairUtf8(key), easel::text::RepairUtf8(value.value()));
     }
     for (const auto& item : items) PutConfig(*item.key, item);
     DumpRemoteConfig(items);
@@ -434,6 +423,8 @@ void FirebaseWrapper::DumpRemoteConfig(const std::vector<ConfigDataItem>& items)
     }
     Debug::Log(text);
 }
+
+// [SECTION] Lookups
 
 bool FirebaseWrapper::GetConfig(std::string_view key, std::int32_t& value) const {
     value = 0;

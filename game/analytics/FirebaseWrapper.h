@@ -89,9 +89,10 @@ public:
     static constexpr std::size_t kDumpValueLength = 32;
 
     // An empty path selects the default cache file beside the save file. Null back ends: the installed ones.
-    explicit FirebaseWrapper(const std::string& remoteConfigCachePath = {},
-                             std::shared_ptr<easel::AnalyticsService> analyticsService = nullptr,
-                             std::shared_ptr<easel::RemoteConfigService> remoteConfigService = nullptr);
+    explicit FirebaseWrapper(
+        const std::string& remoteConfigCachePath = {},
+        std::shared_ptr<pellimor::services::AnalyticsService> analyticsService = nullptr,
+        std::shared_ptr<pellimor::services::RemoteConfigService> remoteConfigService = nullptr);
 
     void Initialize(bool fetchForced);
 
@@ -130,15 +131,16 @@ public:
 
 private:
     // The given back ends, else the installed ones (looked up on each use, so a replaced one is never kept).
-    easel::AnalyticsService& analytics() const;
-    easel::RemoteConfigService& remoteConfig() const;
-    void OnDependencies(easel::AnalyticsService::DependencyStatus status);
+    pellimor::services::AnalyticsService& analytics() const;
+    pellimor::services::RemoteConfigService& remoteConfig() const;
+    void OnDependencies(pellimor::services::AnalyticsService::DependencyStatus status);
     void StartAnalytics();
     void Enqueue(Event event);
     void TrySendFirebase();
     void SendUserProperty(UserProperty& property);
     void SendEvent(const Event& event);
-    std::optional<easel::AnalyticsService::Parameter> CreateFirebaseParameter(const Param& param) const;
+    std::optional<pellimor::services::AnalyticsService::Parameter> CreateFirebaseParameter(
+        const Param& param) const;
 
     bool LoadCachedRemoteConfig();
     void FetchRemoteConfig();
@@ -154,8 +156,8 @@ private:
 
     // The back ends may outlive this object: their answers check it still exists before touching it.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-    std::shared_ptr<easel::AnalyticsService> _analytics;
-    std::shared_ptr<easel::RemoteConfigService> _remoteConfig;
+    std::shared_ptr<pellimor::services::AnalyticsService> _analytics;
+    std::shared_ptr<pellimor::services::RemoteConfigService> _remoteConfig;
 
     bool _analyticsInitializing = false;
     bool _remoteConfigInitializing = false;

@@ -1,3 +1,11 @@
+// Index of this file:
+// [SECTION] Fixture
+// [SECTION] Region rule
+// [SECTION] Events and user properties
+// [SECTION] Fetch and cache
+// [SECTION] Hostile caches and lifetime
+// [SECTION] Lookups
+
 #include "game/analytics/FirebaseWrapper.h"
 
 #include <chrono>
@@ -21,14 +29,16 @@
 namespace Varnek {
 namespace {
 
-using easel::FakeAnalytics;
-using easel::FakeRemoteConfig;
 using easel::LogLevel;
+using pellimor::services::FakeAnalytics;
+using pellimor::services::FakeRemoteConfig;
 using Call = FakeAnalytics::Call;
 using Kind = FakeAnalytics::Call::Kind;
-using Status = easel::AnalyticsService::DependencyStatus;
-using FetchStatus = easel::RemoteConfigService::LastFetchStatus;
-using Parameter = easel::AnalyticsService::Parameter;
+using Status = pellimor::services::AnalyticsService::DependencyStatus;
+using FetchStatus = pellimor::services::RemoteConfigService::LastFetchStatus;
+using Parameter = pellimor::services::AnalyticsService::Parameter;
+
+// [SECTION] Fixture
 
 class FirebaseWrapperTest : public ::testing::Test {
 protected:
@@ -59,7 +69,7 @@ protected:
     std::shared_ptr<FakeRemoteConfig> remote = std::make_shared<FakeRemoteConfig>();
 };
 
-// ---- Region rule ----
+// [SECTION] Region rule
 
 struct ChinaCase {
     const char* locale;
@@ -117,7 +127,7 @@ TEST_F(FirebaseWrapperTest, RegionIsLoggedByDisplayName) {
     EXPECT_TRUE(app.log().Contains("\tRegion: " + name));
 }
 
-// ---- Events and user properties ----
+// [SECTION] Events and user properties
 
 TEST_F(FirebaseWrapperTest, EventsWaitForAnalyticsAndAUserPropertySetThenGoInOrder) {
     auto wrapper = Make();
@@ -208,7 +218,7 @@ TEST_F(FirebaseWrapperTest, QueueKeepsTheNewestThousandEventsAndSaysSoOnce) {
     EXPECT_EQ(wrapper->queuedEvents(), 0u);
 }
 
-// ---- Fetch and cache ----
+// [SECTION] Fetch and cache
 
 TEST_F(FirebaseWrapperTest, CacheFileIsWrittenByteForByteInTheServicesOrder) {
     remote->setRemote({{"TestGroup1", "b"}, {"TestGroup0", "a \"q\" \\ é"}, {"Empty", ""}});
@@ -321,6 +331,8 @@ TEST_F(FirebaseWrapperTest, DumpCutsLongValuesToThirtyTwoCodePointsButKeepsThemW
     EXPECT_EQ(wrapper->GetConfigString("long", std::nullopt), long40);
 }
 
+// [SECTION] Hostile caches and lifetime
+
 struct HostileCache {
     const char* name;
     std::string text;
@@ -398,8 +410,8 @@ TEST_F(FirebaseWrapperTest, AnswersAfterTheWrapperIsGoneAreIgnored) {
 TEST_F(FirebaseWrapperTest, DesktopStandInsRunTheWholeStart) {
     const auto source = app.dataDir() / "remote.json";
     ASSERT_FALSE(easel::Files::WriteAll(source, R"({"TestGroup0":"3","TestGroup1":"1"})"));
-    auto desktopAnalytics = std::make_shared<easel::DesktopAnalytics>();
-    auto desktopRemote = std::make_shared<easel::DesktopRemoteConfig>(source);
+    auto desktopAnalytics = std::make_shared<pellimor::services::DesktopAnalytics>();
+    auto desktopRemote = std::make_shared<pellimor::services::DesktopRemoteConfig>(source);
     FirebaseWrapper wrapper(cachePath().string(), desktopAnalytics, desktopRemote);
     wrapper.Initialize(false);
     wrapper.SetUserProperty({{"test_group_0", "3"}});
@@ -418,7 +430,7 @@ TEST_F(FirebaseWrapperTest, DesktopStandInsRunTheWholeStart) {
     EXPECT_LT(property, open);
 }
 
-// ---- Lookups ----
+// [SECTION] Lookups
 
 TEST_F(FirebaseWrapperTest, LookupsParseTheInvariantFormat) {
     WriteCache(R"({"items":[{"key":"abc","stringValue":"abc"},{"key":"big","stringValue":"4294967297"},)"

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
+#include "engine/text/Utf8.h"
 #include "game/analytics/FirebaseWrapper.h"
 #include "game/core/SaveData.h"
 
@@ -29,28 +30,13 @@ struct FirstUnit {
 };
 
 FirstUnit SplitFirstUnit(std::string_view text) {
-    const auto byte = static_cast<unsigned char>(text[0]);
-    std::size_t length = 1;
-    char32_t cp = byte;
-    if (byte >= 0xF0 && text.size() >= 4) {
-        length = 4;
-        cp = ((byte & 0x07u) << 18) | ((static_cast<unsigned char>(text[1]) & 0x3Fu) << 12) |
-             ((static_cast<unsigned char>(text[2]) & 0x3Fu) << 6) |
-             (static_cast<unsigned char>(text[3]) & 0x3Fu);
-    } else if (byte >= 0xE0 && text.size() >= 3) {
-        length = 3;
-        cp = ((byte & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[1]) & 0x3Fu) << 6) |
-             (static_cast<unsigned char>(text[2]) & 0x3Fu);
-    } else if (byte >= 0xC0 && text.size() >= 2) {
-        length = 2;
-        cp = ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(text[1]) & 0x3Fu);
-    } else if (byte >= 0x80) {
-        cp = 0xFFFD;  // the save record replaces invalid UTF-8, so this is only defence
-    }
+    // The save record replaces invalid UTF-8, so an invalid byte (read as U+FFFD) is only defence.
+    const easel::text::Utf8Char first = easel::text::DecodeUtf8At(text, 0);
+    const char32_t cp = first.codePoint;
     if (cp > 0xFFFF) {
-        return {static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)), text.substr(length), false};
+        return {static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)), text.substr(first.length), false};
     }
-    return {static_cast<char16_t>(cp), text.substr(length), true};
+    return {static_cast<char16_t>(cp), text.substr(first.length), true};
 }
 
 }  // namespace
@@ -93,18 +79,8 @@ std::string_view RemoteConfig::TestGroupName(TestGroup group) {
 }
 
 std::string RemoteConfig::LetterText(char16_t letter) {
-    const char32_t cp = (letter >= 0xD800 && letter <= 0xDFFF) ? 0xFFFD : letter;
     std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    easel::text::AppendUtf8(out, letter);  // a lone surrogate appends U+FFFD
     return out;
 }
 

@@ -1,40 +1,14 @@
 #include "game/analytics/RemoteConfigBase.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
-#include <system_error>
 #include <utility>
 
+#include "engine/text/ParseNumber.h"
 #include "game/analytics/FirebaseWrapper.h"
 
 namespace Varnek {
 namespace {
-
-// The white space .NET's number parsing skips around a number.
-constexpr std::string_view kSpace = " \t\n\v\f\r";
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(kSpace);
-    return text.substr(first, last - first + 1);
-}
-
-// The trimmed text with a leading '+' dropped (from_chars only takes '-'); none when nothing is left to
-// parse or a second sign follows the first.
-std::optional<std::string_view> NumberBody(std::string_view text) {
-    text = Trim(text);
-    std::size_t signs = 0;
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        ++signs;
-    }
-    const std::size_t after = (!text.empty() && text.front() == '-') ? 1 : 0;
-    if (text.size() <= after) return std::nullopt;
-    if (signs + after > 1 || text[after] == '+' || text[after] == '-') return std::nullopt;
-    return text;
-}
 
 template <typename T>
 T ClampTo(T value, T min, T max) {
@@ -46,24 +20,13 @@ T ClampTo(T value, T min, T max) {
 
 }  // namespace
 
+// White space around and a leading '+' allowed, as .NET's number parsing allows them.
 std::optional<std::int32_t> RemoteConfigBase::ParseInt(std::string_view text) {
-    const auto body = NumberBody(text);
-    if (!body) return std::nullopt;
-    std::int32_t value = 0;
-    const char* const end = body->data() + body->size();
-    const auto [ptr, ec] = std::from_chars(body->data(), end, value, 10);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
+    return easel::text::ParseNumber<std::int32_t>(text, easel::text::kLenientNumber);
 }
 
 std::optional<float> RemoteConfigBase::ParseFloat(std::string_view text) {
-    const auto body = NumberBody(text);
-    if (!body) return std::nullopt;
-    float value = 0.0f;
-    const char* const end = body->data() + body->size();
-    const auto [ptr, ec] = std::from_chars(body->data(), end, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
+    return easel::text::ParseNumber<float>(text, easel::text::kLenientNumber);
 }
 
 std::int32_t RemoteConfigBase::GetIntFromOption(std::optional<std::string_view> option, std::int32_t min,

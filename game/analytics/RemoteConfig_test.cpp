@@ -20,12 +20,12 @@
 namespace Corvane {
 namespace {
 
-using easel::FakeAnalytics;
-using easel::FakeRemoteConfig;
 using easel::LogLevel;
+using pellimor::services::FakeAnalytics;
+using pellimor::services::FakeRemoteConfig;
 using Kind = FakeAnalytics::Call::Kind;
-using Status = easel::AnalyticsService::DependencyStatus;
-using FetchStatus = easel::RemoteConfigService::LastFetchStatus;
+using Status = pellimor::services::AnalyticsService::DependencyStatus;
+using FetchStatus = pellimor::services::RemoteConfigService::LastFetchStatus;
 using TestGroup = RemoteConfig::TestGroup;
 using Data = RemoteConfig::InterstitialData;
 

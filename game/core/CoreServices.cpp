@@ -30,10 +30,16 @@ void LogPhase(std::string_view phase) {
 
 }  // namespace
 
-CoreServices* CoreServices::instance() { return Instance().get(); }
+CoreServices* CoreServices::instance() {
+    return Instance().get();
+}
 
-void CoreServices::AfterAssembliesLoaded() { LogPhase("AfterAssembliesLoaded"); }
-void CoreServices::BeforeSplashScreen() { LogPhase("BeforeSplashScreen"); }
+void CoreServices::AfterAssembliesLoaded() {
+    LogPhase("AfterAssembliesLoaded");
+}
+void CoreServices::BeforeSplashScreen() {
+    LogPhase("BeforeSplashScreen");
+}
 
 void CoreServices::BeforeSceneLoad() {
     LogPhase("BeforeSceneLoad");
@@ -45,7 +51,9 @@ void CoreServices::TryCreateInstance() {
     Instance().reset(new CoreServices());
 }
 
-void CoreServices::ResetForTests() { Instance().reset(); }
+void CoreServices::ResetForTests() {
+    Instance().reset();
+}
 
 CoreServices::CoreServices() {
     easel::Time::setTargetFrameRate(60);
@@ -62,11 +70,12 @@ CoreServices::CoreServices() {
         _soundManager = sound->GetComponent<Varnek::SoundManager>();
         easel::DontDestroyOnLoad(sound);
     }
-    if (!_soundManager) easel::Debug::LogError("CoreServices: Prefabs/SoundManager could not be instantiated");
+    if (!_soundManager)
+        easel::Debug::LogError("CoreServices: Prefabs/SoundManager could not be instantiated");
 
     // The device services answer on the main thread, once a frame, whatever scene is loaded.
     easel::SceneObject* pump = easel::CreateObject("ServicePump");
-    pump->AddComponent<easel::ServicePump>();
+    pump->AddComponent<pellimor::services::ServicePump>();
     easel::DontDestroyOnLoad(pump);
 }
 

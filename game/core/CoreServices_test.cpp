@@ -5,17 +5,18 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Time.h"
-#include "engine/storage/Files.h"
 #include "engine/input/Input.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/storage/Files.h"
+#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "game/GameStartup.h"
 #include "game/ads/AppAdManager.h"
 #include "game/analytics/FirebaseWrapper.h"
-#include "services/ads/FakeAdMediationSdk.h"
-#include "services/remoteconfig/DesktopRemoteConfig.h"
 #include "game/rewards/Skin.h"
 #include "game/sound/SoundManager.h"
+#include "services/ads/FakeAdMediationSdk.h"
+#include "services/remoteconfig/DesktopRemoteConfig.h"
 
 namespace Corvane {
 namespace {
@@ -71,8 +72,8 @@ TEST_F(CoreServicesTest, TheServicesAnswerThroughThePumpOnLaterFrames) {
     const auto dir = std::filesystem::temp_directory_path() / "pellimor-core-remote";
     std::filesystem::create_directories(dir);
     ASSERT_FALSE(easel::Files::WriteAll(dir / "remote.json", R"({"TestGroup0":"on"})"));
-    const auto previous = easel::RemoteConfigService::SetCurrent(
-        std::make_shared<easel::DesktopRemoteConfig>(dir / "remote.json"));
+    const easel::testing::ScopedCurrent<pellimor::services::RemoteConfigService> remote(
+        std::make_shared<pellimor::services::DesktopRemoteConfig>(dir / "remote.json"));
     {
         easel::testing::TestApp app;
         Varnek::FirebaseWrapper& firebase = CoreServices::instance()->firebase();
@@ -82,7 +83,6 @@ TEST_F(CoreServicesTest, TheServicesAnswerThroughThePumpOnLaterFrames) {
         EXPECT_EQ(firebase.GetConfigString("TestGroup0", std::nullopt), "on");
         CoreServices::ResetForTests();  // its wrapper goes before the app's data folder
     }
-    easel::RemoteConfigService::SetCurrent(previous);
     std::filesystem::remove_all(dir);
 }
 
@@ -122,23 +122,22 @@ class CoreServicesAdTest : public CoreServicesTest {
 protected:
     void SetUp() override {
         CoreServicesTest::SetUp();
-        previous = easel::AdMediationSdk::SetCurrent(sdk);
         app = std::make_unique<easel::testing::TestApp>();
         host = easel::CreateObject("boot")->AddComponent<RoutineHost>();
     }
     void TearDown() override {
         CoreServices::ResetForTests();  // the facade goes before the app
         app.reset();
-        easel::AdMediationSdk::SetCurrent(previous);
         CoreServicesTest::TearDown();
     }
     bool Running(const easel::RoutineHandle& handle) { return app->app().routines().IsRunning(handle); }
     void SdkInitialized() {
-        sdk->FireSdkInitialized(easel::AdMediationSdk::ConsentDialogState::DoesNotApply);
+        sdk->FireSdkInitialized(pellimor::services::AdMediationSdk::ConsentDialogState::DoesNotApply);
     }
 
-    std::shared_ptr<easel::FakeAdMediationSdk> sdk = std::make_shared<easel::FakeAdMediationSdk>();
-    std::shared_ptr<easel::AdMediationSdk> previous;
+    std::shared_ptr<pellimor::services::FakeAdMediationSdk> sdk =
+        std::make_shared<pellimor::services::FakeAdMediationSdk>();
+    const easel::testing::ScopedCurrent<pellimor::services::AdMediationSdk> sdkCurrent{sdk};
     std::unique_ptr<easel::testing::TestApp> app;
     RoutineHost* host = nullptr;
 };

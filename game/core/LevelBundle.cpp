@@ -1,7 +1,6 @@
 #include "game/core/LevelBundle.h"
 
-#include <charconv>
-#include <system_error>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -9,6 +8,7 @@
 #include "engine/core/Templates.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/text/ParseNumber.h"
 
 namespace Corvane {
 namespace {
@@ -97,10 +97,9 @@ bool LevelBundle::TryGetIdFromLevelName(std::int32_t index, std::int32_t& id) co
     for (const char c : GetLevelName(index))
         if (c >= '0' && c <= '9') digits += c;
     if (digits.empty()) return false;
-    std::int32_t value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return false;
-    id = value;
+    const std::optional<std::int32_t> value = easel::text::ParseNumber<std::int32_t>(digits);
+    if (!value) return false;
+    id = *value;
     return true;
 }
 

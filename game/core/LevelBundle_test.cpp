@@ -17,6 +17,7 @@
 #include "engine/core/Templates.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/testing/Guards.h"
 
 namespace Corvane {
 namespace {
@@ -29,11 +30,8 @@ using Names = std::vector<std::string>;
 // captured instead of printed.
 class LevelBundleTest : public ::testing::Test {
 protected:
-    LevelBundleTest() : root_(MakeRoot()), resources_({root_}), echo_(easel::Debug::echo()) {
-        easel::Debug::SetEcho(false);
-    }
+    LevelBundleTest() : root_(MakeRoot()), resources_({root_}) {}
     ~LevelBundleTest() override {
-        easel::Debug::SetEcho(echo_);
         std::error_code ec;
         fs::remove_all(root_.parent_path(), ec);
     }
@@ -60,7 +58,7 @@ private:
 
     fs::path root_;
     easel::Resources resources_;
-    bool echo_;
+    const easel::testing::ScopedLogEcho quiet_;
 };
 
 struct SplitCase {
@@ -202,11 +200,11 @@ TEST_F(LevelBundleTest, KnownNameLoadsThroughResources) {
 // exactly what they register.
 class LevelBundleTemplatesTest : public LevelBundleTest {
 protected:
-    LevelBundleTemplatesTest() { easel::Templates::Clear(); }
-    ~LevelBundleTemplatesTest() override { easel::Templates::Clear(); }
     static void Register(const std::string& path) {
         easel::Templates::Register(path, [] { return nullptr; });
     }
+
+    const easel::testing::ScopedReset templates_{&easel::Templates::Clear};
 };
 
 TEST_F(LevelBundleTemplatesTest, CreateByAllListsTheLevelTemplatesInNaturalOrder) {
@@ -245,14 +243,9 @@ struct ShippedBundle {
 
 class ShippedBundlesTest : public ::testing::TestWithParam<ShippedBundle> {
 protected:
-    ShippedBundlesTest() : echo_(easel::Debug::echo()) { easel::Debug::SetEcho(false); }
-    ~ShippedBundlesTest() override { easel::Debug::SetEcho(echo_); }
-
+    const easel::testing::ScopedLogEcho quiet_;
     easel::Resources resources_;  // the build's asset roots, with a cache of its own
     easel::LogCapture log;
-
-private:
-    bool echo_;
 };
 
 // Where the game loop plays position `index` of the player's sequence: past the end it loops over the

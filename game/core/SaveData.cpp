@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
-#include "engine/resources/Utf8.h"
 #include "engine/storage/Files.h"
+#include "engine/text/Utf8.h"
 #include "game/core/SaveDataPathUtil.h"
 #include "game/core/WeakEncrypter.h"
 
@@ -136,7 +136,7 @@ void SaveData::SetTestGroupCount(int count) {
 void SaveData::SetTestGroup(int index, std::optional<std::string_view> value) {
     if (index < 0 || index >= testGroupCount()) return;
     // Remote texts are checked here so that the record always serialises.
-    _testGroups[static_cast<std::size_t>(index)] = value ? easel::utf8::Repair(*value) : std::string();
+    _testGroups[static_cast<std::size_t>(index)] = value ? easel::text::RepairUtf8(*value) : std::string();
 }
 
 std::optional<std::string> SaveData::GetTestGroup(int index) const {

@@ -1,3 +1,12 @@
+// Index of this file:
+// [SECTION] Fixture and independent reader
+// [SECTION] Paths and fresh records
+// [SECTION] JSON layout and absent members
+// [SECTION] Rejected files and failed writes
+// [SECTION] Crafted and repaired values
+// [SECTION] Record operations
+// [SECTION] Golden file
+
 #include "game/core/SaveData.h"
 
 #include <cstdint>
@@ -22,6 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using easel::LogLevel;
 using State = Skin::state;
+
+// [SECTION] Fixture and independent reader
 
 constexpr std::string_view kFreshJson =
     R"({"_lastLevelIndex":0,"_testGroups":[],"_gdprAccepted":false,"_canSkipGdprCheck":false,)"
@@ -86,6 +97,8 @@ protected:
     easel::testing::TestApp app_;
 };
 
+// [SECTION] Paths and fresh records
+
 TEST_F(SaveDataTest, PathsLieInThePersistentDataFolder) {
     EXPECT_EQ(Varnek::SaveDataPathUtil::GetFolderPath(), app_.dataDir());
     EXPECT_EQ(SavePath(), app_.dataDir() / "savedata.bin");
@@ -111,6 +124,8 @@ TEST_F(SaveDataTest, MissingFileGivesAFreshRecordAndKeepsNothingAside) {
     EXPECT_FALSE(fs::exists(CorruptPath()));
     EXPECT_FALSE(fs::exists(SavePath())) << "a fresh record waits for the next Save()";
 }
+
+// [SECTION] JSON layout and absent members
 
 // The member order and form of the text is part of the format.
 TEST_F(SaveDataTest, JsonMembersAreInDeclarationOrderWithoutWhiteSpace) {
@@ -157,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"_lastLevelIndex":8,"_testGroups":["x"],"_gdprAccepted":false,"_canSkipGdprCheck":false,)"
             R"("_notificationDays":0,"_skinIds":[],"_skinStates":[1]})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// [SECTION] Rejected files and failed writes
 
 // Every text the loader rejects: the player starts fresh and the file is kept, byte for byte, beside the
 // place where the fresh record will be saved.
@@ -255,6 +272,8 @@ TEST_F(SaveDataTest, AWriteFailureLeavesTheOldSave) {
     }
 }
 
+// [SECTION] Crafted and repaired values
+
 struct CraftedCase {
     const char* name;
     std::string json;
@@ -321,6 +340,8 @@ TEST_F(SaveDataTest, InvalidUtf8GroupTextIsRepairedAndStillSaves) {
     EXPECT_EQ(log().Count(LogLevel::Exception), 0);
     EXPECT_EQ(SaveData::Load().GetTestGroup(1), "bad\xef\xbf\xbd\xef\xbf\xbd tail");
 }
+
+// [SECTION] Record operations
 
 TEST(SaveDataGroupsTest, SlotsFollowTheirRules) {
     SaveData record;
@@ -461,6 +482,8 @@ SaveData GoldenRecord() {
     record.AcceptGdpr();  // saves: the test below overwrites it
     return record;
 }
+
+// [SECTION] Golden file
 
 TEST_F(SaveDataTest, GoldenFileMatchesTheNoteAndWhatTheGameWrites) {
     const std::string bin = Golden("golden_savedata.bin");

@@ -14,19 +14,19 @@ bool Allowed() {
 }  // namespace
 
 bool Vibration::DeviceCanVibrate() {
-    return kRunsAndroid || easel::Haptics::current().IsSupported();
+    return kRunsAndroid || pellimor::services::Haptics::current().IsSupported();
 }
 
 void Vibration::VibrateLight() {
-    if (Allowed()) easel::Haptics::current().LightImpact(false);
+    if (Allowed()) pellimor::services::Haptics::current().LightImpact(false);
 }
 
 void Vibration::VibrateHeavy() {
-    if (Allowed()) easel::Haptics::current().HeavyImpact();
+    if (Allowed()) pellimor::services::Haptics::current().HeavyImpact();
 }
 
 void Vibration::VibrateFailure() {
-    if (Allowed()) easel::Haptics::current().Failure();
+    if (Allowed()) pellimor::services::Haptics::current().Failure();
 }
 
 }  // namespace Corvane

@@ -1,7 +1,7 @@
 #pragma once
-// Vibration: the game's haptic feedback, through the current haptics device (easel::Haptics::current()).
-// Feedback is given only where the device can give it (an Android phone, or a device that reports haptics
-// support) and only while the player has vibration on.
+// Vibration: the game's haptic feedback, through the current haptics device
+// (pellimor::services::Haptics::current()). Feedback is given only where the device can give it (an Android
+// phone, or a device that reports haptics support) and only while the player has vibration on.
 namespace Corvane {
 
 class Vibration {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/Prefs.h"
+#include "engine/testing/Guards.h"
 #include "game/core/Settings.h"
 #include "services/haptics/FakeHaptics.h"
 
@@ -16,8 +17,8 @@ namespace Corvane {
 namespace {
 
 namespace fs = std::filesystem;
-using Call = easel::FakeHaptics::Call;
-using Kind = easel::Haptics::Kind;
+using Call = pellimor::services::FakeHaptics::Call;
+using Kind = pellimor::services::Haptics::Kind;
 
 // A fake haptics device installed as the current one, and prefs on a file in a temporary folder.
 class VibrationTest : public ::testing::Test {
@@ -26,10 +27,8 @@ protected:
         dir_ = fs::temp_directory_path() / ("pellimor-vibration-" + std::to_string(std::random_device{}()));
         fs::create_directories(dir_);
         easel::Prefs::Open(dir_ / "prefs.json");
-        previous_ = easel::Haptics::SetCurrent(fake_);
     }
     void TearDown() override {
-        easel::Haptics::SetCurrent(previous_);
         easel::Prefs::Close();
         fs::remove_all(dir_);
     }
@@ -42,8 +41,9 @@ protected:
     const std::vector<Call> kAllThree{
         {Kind::LightImpact, false}, {Kind::HeavyImpact, false}, {Kind::Failure, false}};
     fs::path dir_;
-    std::shared_ptr<easel::FakeHaptics> fake_ = std::make_shared<easel::FakeHaptics>(true);
-    std::shared_ptr<easel::Haptics> previous_;
+    std::shared_ptr<pellimor::services::FakeHaptics> fake_ =
+        std::make_shared<pellimor::services::FakeHaptics>(true);
+    const easel::testing::ScopedCurrent<pellimor::services::Haptics> device_{fake_};
 };
 
 TEST_F(VibrationTest, FreshInstallGivesEveryKindAndTheLightOneWithoutFallback) {

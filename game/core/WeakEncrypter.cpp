@@ -1,8 +1,8 @@
 #include "game/core/WeakEncrypter.h"
 
 #include "engine/core/Debug.h"
-#include "engine/resources/Utf8.h"
 #include "engine/storage/Files.h"
+#include "engine/text/Utf8.h"
 
 namespace Varnek {
 namespace {
@@ -64,7 +64,7 @@ std::optional<std::string> WeakEncrypter::Decrypt(std::string_view encrypted, Ke
     try {
         if (encrypted.size() < 4) return std::nullopt;
         const std::string_view k = KeyBytes(key);
-        if (k.empty()) return easel::utf8::Repair(encrypted);
+        if (k.empty()) return easel::text::RepairUtf8(encrypted);
         const std::uint32_t stored = GetBigEndian(encrypted);
         std::string out(encrypted.size() - 4, '\0');
         std::uint32_t hash = kHashInitial;
@@ -77,8 +77,8 @@ std::optional<std::string> WeakEncrypter::Decrypt(std::string_view encrypted, Ke
         }
         if (hash != stored) return std::nullopt;
         // Repair only copies when something is wrong; valid text (the normal case) passes through.
-        if (easel::utf8::IsValid(out)) return out;
-        return easel::utf8::Repair(out);
+        if (easel::text::IsValidUtf8(out)) return out;
+        return easel::text::RepairUtf8(out);
     } catch (const std::exception& e) {
         easel::Debug::LogException(e);
         return std::nullopt;

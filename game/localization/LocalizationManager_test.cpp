@@ -7,8 +7,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/resources/Resources.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/resources/Resources.h"
+#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "game/GameStartup.h"
 #include "game/core/CoreServices.h"
@@ -206,8 +207,11 @@ TEST_F(LocalizationManagerTest, FontsLoadOnceFromTheFontsFolder) {
 }
 
 TEST(LocalizationStartupTest, TextsAreLoadedAtStartUpBeforeTheFirstScene) {
-    LocalizationManager::Reset();
-    easel::StartupHooks::Clear();
+    // Reset at the start and, in reverse order, at the end.
+    const easel::testing::ScopedReset services(&Corvane::CoreServices::ResetForTests);
+    const easel::testing::ScopedReset hooks(&easel::StartupHooks::Clear);
+    const easel::testing::ScopedReset application(&easel::Application::Reset);
+    const easel::testing::ScopedReset localization(&LocalizationManager::Reset);
     Corvane::RegisterGame();
     std::string undoWhenSceneBuilt;
     easel::testing::TestApp::Options options;
@@ -222,10 +226,6 @@ TEST(LocalizationStartupTest, TextsAreLoadedAtStartUpBeforeTheFirstScene) {
         EXPECT_EQ(LocalizationManager::currentFontFileName(), "NotoSansCJKsc-Regular");
         EXPECT_EQ(app.log().Count(LogLevel::Error), 0);
     }
-    LocalizationManager::Reset();
-    easel::Application::Reset();
-    easel::StartupHooks::Clear();
-    Corvane::CoreServices::ResetForTests();
 }
 
 }  // namespace

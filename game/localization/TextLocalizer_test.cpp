@@ -5,7 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
-#include "engine/resources/Resources.h"
+#include "engine/testing/TestApp.h"
 #include "game/localization/LocalizationKey.h"
 #include "game/localization/LocalizationManager.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 using easel::LogLevel;
 
-// The shipped tables and setting, a scene without an App.
+// The shipped tables and setting, in the App's frame loop.
 class TextLocalizerTest : public ::testing::Test {
 protected:
     void SetUp() override { LocalizationManager::Reset(); }
@@ -32,8 +32,8 @@ protected:
     }
 
     easel::LogCapture log_;
-    easel::Resources resources_{{EASEL_ASSETS_DIR, EASEL_GENERATED_ASSETS_DIR}};
-    easel::Scene scene_;
+    easel::testing::TestApp app_;
+    easel::Scene& scene_ = app_.app().scene();
 };
 
 TEST_F(TextLocalizerTest, FillsItsLabelWithTheTextAndFontOfTheLanguageWhenItStarts) {
@@ -53,12 +53,12 @@ TEST_F(TextLocalizerTest, FillsItsLabelWithTheTextAndFontOfTheLanguageWhenItStar
         LocalizationManager::Init();
         TextLocalizer& localizer = MakeLabel(LocalizationKey::gameUndo);
         EXPECT_EQ(localizer._text->text(), "") << "nothing before Start";
-        scene_.RunPendingStarts();
+        app_.Frames(1);
         EXPECT_EQ(localizer._text->text(), c.text) << c.locale;
         EXPECT_EQ(localizer._text->font(), c.font) << c.locale;
 
         localizer._text->setText("changed");
-        scene_.RunUpdate();
+        app_.Frames(1);
         EXPECT_EQ(localizer._text->text(), "changed") << "filled once, never again";
     }
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
@@ -69,7 +69,7 @@ TEST_F(TextLocalizerTest, AnUnknownKeyOrAMissingLabelIsLoggedNotFatal) {
     LocalizationManager::Init();
     TextLocalizer& unknown = MakeLabel("no_such_key");
     TextLocalizer& unbound = MakeLabel(LocalizationKey::gameHint, false);
-    scene_.RunPendingStarts();
+    app_.Frames(1);
     EXPECT_EQ(unknown._text->text(), "");
     EXPECT_EQ(unknown._text->font(), "Fonts/NotoSansCJKjp-Regular");
     EXPECT_EQ(log_.Count(LogLevel::Error, "no_such_keyというキーは存在しません"), 1);

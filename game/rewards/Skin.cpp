@@ -2,10 +2,11 @@
 
 #include "game/core/CoreServices.h"
 
-#include <charconv>
+#include <optional>
 
 #include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/ParseNumber.h"
 
 namespace Corvane {
 namespace {
@@ -58,12 +59,8 @@ std::shared_ptr<const easel::Template> Skin::GetPreviewObject(int id) const {
 
 std::optional<std::int32_t> Skin::ParseId(std::string_view name) {
     const std::string_view number = name.substr(0, name.find('_'));
-    // Digits only: from_chars would also take a sign, and a negative number must not pass for an id.
-    if (number.empty() || number.front() < '0' || number.front() > '9') return std::nullopt;
-    std::int32_t id = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), id);
-    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-    return id;
+    // Digits only: a negative number must not pass for an id.
+    return easel::text::ParseNumber<std::int32_t>(number, {.minus = false});
 }
 
 std::string ToString(Skin::state s) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Templates.h"
+#include "engine/testing/Guards.h"
 #include "game/core/SaveData.h"
 
 namespace Corvane {
@@ -21,9 +22,6 @@ using State = Skin::state;
 // Test templates in the catalogue's folders; the registry is emptied around every test.
 class SkinTest : public ::testing::Test {
 protected:
-    void SetUp() override { easel::Templates::Clear(); }
-    void TearDown() override { easel::Templates::Clear(); }
-
     static void Add(const std::string& name, bool withPreview = true) {
         easel::Templates::Register("Skins/" + name, [] { return nullptr; });
         if (withPreview) easel::Templates::Register("SkinPreview/" + name, [] { return nullptr; });
@@ -38,6 +36,7 @@ protected:
         return static_cast<int>(std::count(save.SkinStates().begin(), save.SkinStates().end(), s));
     }
 
+    const easel::testing::ScopedReset templates_{&easel::Templates::Clear};
     easel::LogCapture log_;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
+#include "engine/testing/Guards.h"
 #include "game/rewards/Skin.h"
 
 namespace Corvane {
@@ -27,12 +28,11 @@ using easel::LogLevel;
 class ShippedSkinsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        easel::Templates::Clear();
         SkinTemplates::Register();
         easel::PngCodec::RegisterLoader();
     }
-    void TearDown() override { easel::Templates::Clear(); }
 
+    const easel::testing::ScopedReset templates_{&easel::Templates::Clear};
     easel::Resources resources_;  // default roots, empty cache
     easel::LogCapture log_;
 };

@@ -1,3 +1,11 @@
+// Index of this file:
+// [SECTION] Fixture
+// [SECTION] Effects and channels
+// [SECTION] Waiting, delays and fades
+// [SECTION] Mute and levels
+// [SECTION] Music
+// [SECTION] Clip loading
+
 #include "game/sound/SoundManager.h"
 
 #include <cmath>
@@ -20,6 +28,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
+#include "engine/testing/TestApp.h"
 #include "game/sound/Channel.h"
 #include "game/sound/Clip.h"
 #include "game/sound/ClipManager.h"
@@ -34,12 +43,14 @@ using Channel = SoundManager::Channel;
 
 const easel::DateTime kStart = easel::DateTime::FromCivil(2026, 12, 23, 10, 0, 0);
 
-// A manager on a bare scene with scripted clips. Steps run the manager, then the audio device, on the
-// engine's clock, as the frame loop does (autoUpdate is off so each step's length is the test's).
+// [SECTION] Fixture
+
+// A manager with scripted clips in the App's frame loop; each step is one frame of the test's length (the
+// manager updates itself, then the audio device follows).
 class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManagerTest() {
-        easel::Time::Reset();
+        easel::Time::setMaximumDeltaTime(1.f);  // steps up to a second are taken whole
         easel::Clock::Set(kStart);
         easel::Audio::SetBackend(std::make_unique<easel::NullAudioBackend>());
         for (const auto& [name, seconds] : std::vector<std::pair<std::string, float>>{
@@ -56,16 +67,14 @@ protected:
         easel::SceneObject* object = scene_.CreateObject("SoundManager");
         object->SetActive(false);  // settings first, as a template sets them before the manager wakes
         manager_ = object->AddComponent<SoundManager>(loader_);
-        manager_->autoUpdate = false;
         if (configure) configure(*manager_);
         object->SetActive(true);
         return *manager_;
     }
 
     void Step(float seconds) {
-        easel::Time::BeginFrame(seconds);
-        manager_->ManualUpdate(seconds);
-        easel::Audio::Update(seconds);
+        app_.SetFrameSeconds(seconds);
+        app_.Frames(1);
     }
     // Plays each clip once and lets it load, so that later requests find it ready.
     void Preload(const std::vector<std::string>& names) {
@@ -87,11 +96,14 @@ protected:
     }
     float SourceVolume(const Channel& channel) const { return channel.Source()->volume(); }
 
-    easel::Scene scene_;
+    easel::testing::TestApp app_;
+    easel::Scene& scene_ = app_.app().scene();
     easel::LogCapture log_;
     std::shared_ptr<testing::ScriptedClipLoader> loader_ = std::make_shared<testing::ScriptedClipLoader>();
     SoundManager* manager_ = nullptr;
 };
+
+// [SECTION] Effects and channels
 
 TEST_F(SoundManagerTest, WakingMakesTheChannelObjectsAndTheInstance) {
     SoundManager& manager = Make([](SoundManager& m) { m.seChannelCount = 3; });
@@ -199,6 +211,8 @@ TEST_F(SoundManagerTest, AChannelReleasesItsClipExactlyOnce) {
     EXPECT_EQ(manager_->GetClipManager()->Find("b"), nullptr);
 }
 
+// [SECTION] Waiting, delays and fades
+
 TEST_F(SoundManagerTest, AnEffectWaitingForItsClipStartsWhenTheLoadCompletes) {
     Make([](SoundManager& m) { m.seChannelCount = 1; });
     loader_->holdLoads = true;
@@ -275,6 +289,8 @@ TEST_F(SoundManagerTest, AFadeOfNoLengthStopsAtTheNextUpdate) {
     }
 }
 
+// [SECTION] Mute and levels
+
 TEST_F(SoundManagerTest, MuteRefusesNewSoundsAndLeavesPlayingOnes) {
     Make();
     Preload({"a"});
@@ -335,7 +351,7 @@ TEST(DecibelTest, ConvertsBothWays) {
     for (float none : {0.f, -1.f, NAN}) EXPECT_EQ(Decibel::ToDecibel(none), -3.4028235e38f) << none;
 }
 
-// --- music ------------------------------------------------------------------------------------------------
+// [SECTION] Music
 
 TEST_F(SoundManagerTest, MusicAlternatesChannelsWithFadesAndOverlap) {
     Make();
@@ -408,6 +424,8 @@ TEST_F(SoundManagerTest, StoppingWhileMusicIsReservedCancelsIt) {
     EXPECT_FALSE(manager_->BgmReserved());
 }
 
+// [SECTION] Clip loading
+
 TEST_F(SoundManagerTest, FailedClipsAreDroppedWithOneExceptionLine) {
     Make();
     manager_->PlaySe("missing", 0, false, true, 1, 0);
@@ -425,12 +443,8 @@ TEST_F(SoundManagerTest, PlaysAShippedClipThroughTheEngineResources) {
     easel::Resources resources(easel::Resources::DefaultRoots());
     easel::SceneObject* object = scene_.CreateObject("SoundManager");
     manager_ = object->AddComponent<SoundManager>();  // the engine's resources
-    manager_->autoUpdate = false;
     manager_->PlaySe("Sounds/Se/peel01", 0, false, true, 1, 0);
-    for (int i = 0; i < 3 && !Se(0).Playing; ++i) {
-        easel::Resources::Update();
-        Step(0.f);
-    }
+    for (int i = 0; i < 3 && !Se(0).Playing; ++i) Step(0.f);  // the frame completes the load first
     ASSERT_TRUE(Se(0).Playing);
     const float length = manager_->GetClipManager()->GetClipLength("Sounds/Se/peel01");
     EXPECT_NEAR(length, 0.45f, 0.02f);

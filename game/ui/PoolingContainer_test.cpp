@@ -10,6 +10,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
+#include "engine/testing/Guards.h"
 #include "engine/ui/Image.h"
 
 namespace Varnek::HyperCasual {
@@ -40,14 +41,12 @@ std::shared_ptr<const easel::Template> IconTemplate() {
 
 class PoolingContainerTest : public ::testing::Test {
 protected:
-    PoolingContainerTest() : echo_(easel::Debug::echo()) {
-        easel::Debug::SetEcho(false);
+    PoolingContainerTest() {
         container = scene.CreateObject("Container");
         container->transform().setPosition({100.f, 0.f, 0.f});
         container->transform().setLocalScale({0.5f, 0.5f, 0.5f});
         pool.Setup(IconTemplate(), &container->transform());
     }
-    ~PoolingContainerTest() override { easel::Debug::SetEcho(echo_); }
 
     static std::vector<std::string> NamesOf(const std::vector<RectTransform*>& elements) {
         std::vector<std::string> out;
@@ -55,13 +54,11 @@ protected:
         return out;
     }
 
+    const easel::testing::ScopedLogEcho quiet;
     easel::Scene scene;
     easel::LogCapture log;
     SceneObject* container = nullptr;
     PoolingContainer<RectTransform> pool;
-
-private:
-    bool echo_;
 };
 
 TEST_F(PoolingContainerTest, GetMakesElementZeroThenReusesAFreedOne) {
@@ -157,8 +154,7 @@ TEST_F(PoolingContainerTest, TemplatePropertyIsSeparateFromTheTemplateField) {
 TEST(PoolingContainerFailureTest, BrokenTemplatesGiveNothingAndPrepareStops) {
     easel::Scene scene;
     easel::LogCapture log;
-    const bool echo = easel::Debug::echo();
-    easel::Debug::SetEcho(false);
+    const easel::testing::ScopedLogEcho quiet;
 
     PoolingContainer<Transform> unset;
     EXPECT_EQ(unset.Get(), nullptr);
@@ -179,7 +175,6 @@ TEST(PoolingContainerFailureTest, BrokenTemplatesGiveNothingAndPrepareStops) {
     building.Setup(std::make_shared<const easel::Template>("Prefabs/Nothing", [] { return nullptr; }),
                    nullptr);
     EXPECT_EQ(building.Get(), nullptr);
-    easel::Debug::SetEcho(echo);
 }
 
 }  // namespace

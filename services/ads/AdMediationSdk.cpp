@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace easel {
+namespace pellimor::services {
 namespace {
 
 std::shared_ptr<AdMediationSdk>& Installed() {
@@ -20,4 +20,4 @@ std::shared_ptr<AdMediationSdk> AdMediationSdk::SetCurrent(std::shared_ptr<AdMed
     return std::exchange(Installed(), std::move(sdk));
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace easel {
+namespace pellimor::services {
 
 class AdMediationSdk {
 public:
@@ -70,4 +70,4 @@ public:
     static std::shared_ptr<AdMediationSdk> SetCurrent(std::shared_ptr<AdMediationSdk> sdk);
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

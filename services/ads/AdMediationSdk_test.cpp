@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/Guards.h"
 #include "services/ads/FakeAdMediationSdk.h"
 
-namespace easel {
+namespace pellimor::services {
 namespace {
 
 TEST(AdMediationSdk, NoneUntilInstalledAndSetCurrentHandsBackThePrevious) {
-    const auto before = AdMediationSdk::SetCurrent(nullptr);
+    const easel::testing::ScopedCurrent<AdMediationSdk> none(nullptr);
     EXPECT_EQ(AdMediationSdk::current(), nullptr);
     auto fake = std::make_shared<FakeAdMediationSdk>();
     EXPECT_EQ(AdMediationSdk::SetCurrent(fake), nullptr);
     EXPECT_EQ(AdMediationSdk::current(), fake);
-    EXPECT_EQ(AdMediationSdk::SetCurrent(before), fake);
+    EXPECT_EQ(AdMediationSdk::SetCurrent(nullptr), fake);
 }
 
 TEST(AdMediationSdk, FakeRecordsCallsButNotTheKey) {
@@ -35,4 +36,4 @@ TEST(AdMediationSdk, FakeRecordsCallsButNotTheKey) {
 }
 
 }  // namespace
-}  // namespace easel
+}  // namespace pellimor::services

@@ -9,7 +9,7 @@
 
 #include "services/ads/AdMediationSdk.h"
 
-namespace easel {
+namespace pellimor::services {
 
 class FakeAdMediationSdk : public AdMediationSdk {
 public:
@@ -65,4 +65,4 @@ private:
     std::string sdkKey_;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -13,7 +13,12 @@
 
 #include <fmt/format.h>
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Color;
+using easel::Sprite;
+using easel::Texture;
+
 namespace {
 
 constexpr std::array<Color, HouseAdArt::kPaintColors> kPaint{{
@@ -179,4 +184,4 @@ Sprite HouseAdArt::Garment(int width, int height) {
     });
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

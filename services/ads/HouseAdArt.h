@@ -4,22 +4,23 @@
 // game's key art, a T-shirt striped with paint. Each picture is made once per size and shared.
 #include "engine/render/Texture.h"
 
-namespace easel {
+namespace pellimor::services {
 
 class HouseAdArt {
 public:
     // White, opaque inside, with a one-pixel soft edge; tint with the Image colour.
-    static Sprite RoundedRect(int width, int height, int radius);
-    static Sprite Circle(int diameter);
+    static easel::Sprite RoundedRect(int width, int height, int radius);
+    static easel::Sprite Circle(int diameter);
     // A blurred dark ellipse filling the sprite (a drop shadow under the garment or a card).
-    static Sprite SoftShadow(int width, int height);
+    static easel::Sprite SoftShadow(int width, int height);
     // A rounded rectangle with a vertical gradient from `top` to `bottom` baked in.
-    static Sprite Gradient(int width, int height, int radius, const Color& top, const Color& bottom);
+    static easel::Sprite Gradient(int width, int height, int radius, const easel::Color& top,
+                                  const easel::Color& bottom);
     // The garment: a T-shirt with diagonal paint stripes and a dark outline, transparent around it.
-    static Sprite Garment(int width, int height);
+    static easel::Sprite Garment(int width, int height);
     // The stripe colours of the garment, for the pieces drawn around it.
-    static const Color& PaintColor(int index);
+    static const easel::Color& PaintColor(int index);
     static constexpr int kPaintColors = 5;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

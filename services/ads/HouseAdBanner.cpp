@@ -7,7 +7,15 @@
 #include "services/ads/HouseAdArt.h"
 #include "services/ads/HouseAdWidgets.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Color;
+using easel::Debug;
+using easel::Image;
+using easel::SceneObject;
+using easel::TextAnchor;
+using easel::Transform;
+
 namespace {
 using W = HouseAdWidgets;
 constexpr Color kInk{0.16f, 0.14f, 0.26f};
@@ -49,4 +57,4 @@ void HouseAdBanner::SetBackgroundColor(const Color& color) {
     if (background_) background_->setColor(color);
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

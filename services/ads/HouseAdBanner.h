@@ -7,25 +7,27 @@
 #include "engine/render/Color.h"
 
 namespace easel {
-
 class Button;
 class Image;
 class Transform;
+}  // namespace easel
 
-class HouseAdBanner : public Component {
+namespace pellimor::services {
+
+class HouseAdBanner : public easel::Component {
 public:
     static constexpr float kWidth = 960.f, kHeight = 150.f;
 
     // Builds the banner (active) under `parent`, a screen-covering node.
-    static HouseAdBanner* Build(Transform& parent);
+    static HouseAdBanner* Build(easel::Transform& parent);
 
-    void SetBackgroundColor(const Color& color);
-    Image* background() const { return background_.get(); }
-    Button* ctaButton() const { return cta_.get(); }
+    void SetBackgroundColor(const easel::Color& color);
+    easel::Image* background() const { return background_.get(); }
+    easel::Button* ctaButton() const { return cta_.get(); }
 
 private:
-    Ref<Image> background_;
-    Ref<Button> cta_;
+    easel::Ref<easel::Image> background_;
+    easel::Ref<easel::Button> cta_;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -15,7 +15,17 @@
 #include "services/ads/HouseAdArt.h"
 #include "services/ads/HouseAdWidgets.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Button;
+using easel::Color;
+using easel::Debug;
+using easel::Image;
+using easel::Ref;
+using easel::SceneObject;
+using easel::TextAnchor;
+using easel::Transform;
+
 namespace {
 
 using W = HouseAdWidgets;
@@ -217,4 +227,4 @@ std::string HouseAdCard::countdownText() const {
     return countdown_ ? countdown_->text() : std::string();
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -11,25 +11,27 @@
 #include "engine/core/Ref.h"
 
 namespace easel {
-
 class Button;
 class Image;
 class SceneObject;
 class Text;
 class Transform;
+}  // namespace easel
 
-class HouseAdCard : public Component {
+namespace pellimor::services {
+
+class HouseAdCard : public easel::Component {
 public:
     enum class Kind { Interstitial, Rewarded };
 
     // Builds the card under `parent` (a screen-covering node); `onClose` runs when the close button is
     // clicked. The close button starts hidden.
-    static HouseAdCard* Build(Transform& parent, Kind kind, std::function<void()> onClose);
+    static HouseAdCard* Build(easel::Transform& parent, Kind kind, std::function<void()> onClose);
 
     Kind kind() const { return kind_; }
     // The close button while it is visible, else null.
-    Button* closeButton() const;
-    Button* ctaButton() const { return cta_.get(); }
+    easel::Button* closeButton() const;
+    easel::Button* ctaButton() const { return cta_.get(); }
     void SetCloseVisible(bool visible);
 
     // Rewarded cards: the countdown with this many seconds left (shown rounded up) out of `total`.
@@ -39,16 +41,16 @@ public:
     std::string countdownText() const;
 
 private:
-    void BuildCard(Transform& screen);
-    void BuildCountdown(Transform& screen);
+    void BuildCard(easel::Transform& screen);
+    void BuildCountdown(easel::Transform& screen);
 
     Kind kind_ = Kind::Interstitial;
-    Ref<SceneObject> close_;
-    Ref<Button> closeButton_;
-    Ref<Button> cta_;
-    Ref<Text> countdown_;
-    Ref<Image> countdownPill_;
-    Ref<Image> progress_;
+    easel::Ref<easel::SceneObject> close_;
+    easel::Ref<easel::Button> closeButton_;
+    easel::Ref<easel::Button> cta_;
+    easel::Ref<easel::Text> countdown_;
+    easel::Ref<easel::Image> countdownPill_;
+    easel::Ref<easel::Image> progress_;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

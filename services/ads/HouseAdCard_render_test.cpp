@@ -15,10 +15,24 @@
 #include "engine/ui/Image.h"
 #include "services/ads/HouseAdNetwork.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Camera;
+using easel::CameraClearFlags;
+using easel::Canvas;
+using easel::Color;
+using easel::Component;
+using easel::CreateObject;
+using easel::CreateUIObject;
+using easel::Graphics;
+using easel::Image;
+using easel::Rect;
+using easel::SceneObject;
+using easel::Texture;
+
 namespace {
 
-using testing::TestApp;
+using easel::testing::TestApp;
 using Net = HouseAdNetwork;
 
 constexpr Color kGameRed{1.f, 0.f, 0.f, 1.f};
@@ -144,4 +158,4 @@ TEST_F(HouseAdCardRenderTest, RewardedCardShowsItsCountdownPill) {
 }
 
 }  // namespace
-}  // namespace easel
+}  // namespace pellimor::services

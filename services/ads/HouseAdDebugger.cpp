@@ -9,7 +9,13 @@
 #include "services/ads/HouseAdArt.h"
 #include "services/ads/HouseAdWidgets.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Color;
+using easel::SceneObject;
+using easel::TextAnchor;
+using easel::Transform;
+
 namespace {
 using W = HouseAdWidgets;
 constexpr Color kText{0.90f, 0.92f, 0.96f};
@@ -46,4 +52,4 @@ std::string HouseAdDebugger::text() const {
     return (sdk_ ? sdk_->text() : std::string()) + "\n" + (units_ ? units_->text() : std::string());
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

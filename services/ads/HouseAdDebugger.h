@@ -8,25 +8,27 @@
 #include "engine/core/Ref.h"
 
 namespace easel {
-
 class Button;
 class Text;
 class Transform;
+}  // namespace easel
 
-class HouseAdDebugger : public Component {
+namespace pellimor::services {
+
+class HouseAdDebugger : public easel::Component {
 public:
-    static HouseAdDebugger* Build(Transform& parent, std::function<void()> onClose);
+    static HouseAdDebugger* Build(easel::Transform& parent, std::function<void()> onClose);
 
     // The SDK lines and the unit lines, one per line.
     void SetContent(const std::string& sdk, const std::string& units);
     // Everything the panel lists, as shown.
     std::string text() const;
-    Button* closeButton() const { return close_.get(); }
+    easel::Button* closeButton() const { return close_.get(); }
 
 private:
-    Ref<Text> sdk_;
-    Ref<Text> units_;
-    Ref<Button> close_;
+    easel::Ref<easel::Text> sdk_;
+    easel::Ref<easel::Text> units_;
+    easel::Ref<easel::Button> close_;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

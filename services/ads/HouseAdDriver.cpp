@@ -8,7 +8,11 @@
 #include "engine/ui/Canvas.h"
 #include "services/ads/HouseAdNetwork.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Canvas;
+using easel::Screen;
+using easel::Time;
 
 float HouseAdDriver::FitScale(int screenWidth, int screenHeight) {
     if (screenWidth <= 0 || screenHeight <= 0) return 1.f;
@@ -28,4 +32,4 @@ void HouseAdDriver::Update() {
     if (network_) network_->Tick(Time::unscaledDeltaTime());
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -4,11 +4,11 @@
 // Update. It also sizes the canvas so the 1080 × 1920 reference layout shows whole on any screen.
 #include "engine/core/Component.h"
 
-namespace easel {
+namespace pellimor::services {
 
 class HouseAdNetwork;
 
-class HouseAdDriver : public Component {
+class HouseAdDriver : public easel::Component {
 public:
     static constexpr float kReferenceWidth = 1080.f, kReferenceHeight = 1920.f;
 
@@ -25,4 +25,4 @@ private:
     HouseAdNetwork* network_ = nullptr;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -1,3 +1,12 @@
+// Index of this file:
+// [SECTION] Helpers and names
+// [SECTION] Events
+// [SECTION] SDK
+// [SECTION] Units
+// [SECTION] Cards
+// [SECTION] Banner and debugger
+// [SECTION] Overlay and input
+
 #include "services/ads/HouseAdNetwork.h"
 
 #include <algorithm>
@@ -18,8 +27,24 @@
 #include "services/ads/HouseAdRegions.h"
 #include "services/ads/HouseAdWidgets.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Application;
+using easel::Button;
+using easel::Canvas;
+using easel::Color;
+using easel::CreateUIObject;
+using easel::Debug;
+using easel::Destroy;
+using easel::DontDestroyOnLoad;
+using easel::Input;
+using easel::NetworkReachability;
+using easel::Scene;
+using easel::SceneObject;
+
 namespace {
+
+// [SECTION] Helpers and names
 
 constexpr double kJitter = 0.2;        // a load takes latency × (1 ± kJitter)
 constexpr double kDoneEpsilon = 1e-6;  // frame times summed in floating point land a hair short
@@ -115,7 +140,7 @@ HouseAdNetwork::~HouseAdNetwork() {
     if (blocking_) Input::SetGameInputBlocked(false);
 }
 
-// --- events ------------------------------------------------------------------------------------------------
+// [SECTION] Events
 
 template <class Slot, class... Args>
 void HouseAdNetwork::Post(Slot Events::*slot, Args... args) {
@@ -140,7 +165,7 @@ void HouseAdNetwork::Tick(double dt) {
     RefreshDebugger();
 }
 
-// --- SDK ---------------------------------------------------------------------------------------------------
+// [SECTION] SDK
 
 void HouseAdNetwork::SetSdkKey(const std::string& sdkKey) {
     hasSdkKey_ = !sdkKey.empty();
@@ -182,7 +207,7 @@ void HouseAdNetwork::SetHasUserConsent(bool consent) {
     Debug::Logf("HouseAds: user consent {}", consent ? "given" : "withdrawn");
 }
 
-// --- units -------------------------------------------------------------------------------------------------
+// [SECTION] Units
 
 HouseAdNetwork::Unit* HouseAdNetwork::Find(AdType type, const std::string& id) {
     for (Unit& u : units_)
@@ -275,7 +300,7 @@ void HouseAdNetwork::ShowRewardedAd(const std::string& id) {
     Show(AdType::Rewarded, id);
 }
 
-// --- cards -------------------------------------------------------------------------------------------------
+// [SECTION] Cards
 
 void HouseAdNetwork::Show(AdType type, const std::string& id) {
     const bool rewarded = type == AdType::Rewarded;
@@ -370,7 +395,7 @@ double HouseAdNetwork::rewardSecondsLeft() const {
     return std::max(0.0, kRewardSeconds - cardSeconds_);
 }
 
-// --- banner ------------------------------------------------------------------------------------------------
+// [SECTION] Banner and debugger
 
 void HouseAdNetwork::CreateBanner(const std::string& id, BannerPosition) {
     if (banner_ && bannerUnit_ == id) return;
@@ -421,8 +446,6 @@ bool HouseAdNetwork::bannerVisible() const {
     return banner_ && banner_->gameObject().activeInHierarchy();
 }
 
-// --- debugger ----------------------------------------------------------------------------------------------
-
 void HouseAdNetwork::ShowMediationDebugger() {
     if (debugger_ || !EnsureOverlay()) return;
     debugger_ = HouseAdDebugger::Build(debuggerLayer_->transform(), [this] { CloseDebugger(); });
@@ -461,7 +484,7 @@ HouseAdDebugger* HouseAdNetwork::debugger() const {
     return debugger_.get();
 }
 
-// --- overlay and input -------------------------------------------------------------------------------------
+// [SECTION] Overlay and input
 
 void HouseAdNetwork::SyncInputBlock() {
     const bool block = cardKind_ != CardKind::None || debuggerOpen_;
@@ -494,4 +517,4 @@ bool HouseAdNetwork::EnsureOverlay() {
     return true;
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

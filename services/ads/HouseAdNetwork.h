@@ -33,13 +33,16 @@
 #include "services/ads/AdMediationSdk.h"
 
 namespace easel {
-
 class Button;
+class SceneObject;
+}  // namespace easel
+
+namespace pellimor::services {
+
 class HouseAdBanner;
 class HouseAdCard;
 class HouseAdDebugger;
 class HouseAdDriver;
-class SceneObject;
 
 class HouseAdNetwork : public AdMediationSdk {
 public:
@@ -121,8 +124,8 @@ public:
     CardKind currentCard() const { return cardKind_; }
     HouseAdCard* card() const;
     // The showing card's close button while it is visible, else null.
-    Button* closeButton() const;
-    Button* ctaButton() const;
+    easel::Button* closeButton() const;
+    easel::Button* ctaButton() const;
     // Seconds until the reward on a rewarded card (0 once granted or without one).
     double rewardSecondsLeft() const;
     std::string countdownText() const;
@@ -182,25 +185,25 @@ private:
     std::vector<Unit> units_;
 
     // The overlay: a canvas above the game with layers for the banner, the cards and the debugger.
-    Ref<SceneObject> overlay_;
-    Ref<HouseAdDriver> driver_;
-    Ref<SceneObject> bannerLayer_, cardLayer_, debuggerLayer_;
+    easel::Ref<easel::SceneObject> overlay_;
+    easel::Ref<HouseAdDriver> driver_;
+    easel::Ref<easel::SceneObject> bannerLayer_, cardLayer_, debuggerLayer_;
     bool warnedNoScene_ = false;
 
     CardKind cardKind_ = CardKind::None;
     std::string cardUnit_;
-    Ref<HouseAdCard> card_;
+    easel::Ref<HouseAdCard> card_;
     double cardSeconds_ = 0;
     bool rewardGranted_ = false;
 
     std::string bannerUnit_;
-    Ref<HouseAdBanner> banner_;
-    Color bannerColor_ = Color::white();
+    easel::Ref<HouseAdBanner> banner_;
+    easel::Color bannerColor_ = easel::Color::white();
 
     bool debuggerOpen_ = false;
-    Ref<HouseAdDebugger> debugger_;
+    easel::Ref<HouseAdDebugger> debugger_;
 
     bool blocking_ = false;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

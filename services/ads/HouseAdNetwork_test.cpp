@@ -1,3 +1,10 @@
+// Index of this file:
+// [SECTION] Fixture
+// [SECTION] Consent and initialisation
+// [SECTION] Loads
+// [SECTION] Cards
+// [SECTION] Banner, debugger and key
+
 #include "services/ads/HouseAdNetwork.h"
 
 #include <algorithm>
@@ -20,12 +27,26 @@
 #include "services/ads/HouseAdBanner.h"
 #include "services/ads/HouseAdDebugger.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Button;
+using easel::Canvas;
+using easel::Component;
+using easel::CreateObject;
+using easel::CreateUIObject;
+using easel::Image;
+using easel::Input;
+using easel::LogLevel;
+using easel::LogLine;
+using easel::SceneObject;
+
 namespace {
 
-using testing::TestApp;
+using easel::testing::TestApp;
 using Consent = AdMediationSdk::ConsentDialogState;
 using Net = HouseAdNetwork;
+
+// [SECTION] Fixture
 
 // The game underneath: counts its frames, the pointer presses it sees and pauses; a full-screen game button.
 class GameProbe : public Component {
@@ -120,7 +141,7 @@ protected:
     std::vector<std::string> events;
 };
 
-// --- consent -----------------------------------------------------------------------------------------------
+// [SECTION] Consent and initialisation
 
 TEST(HouseAdConsent, ByRegionUnknownOfflineOrWithoutARegion) {
     const struct {
@@ -164,7 +185,7 @@ TEST_F(HouseAdNetworkTest, InitialisingWithoutAKeyIsAnErrorAndNothingIsReported)
     EXPECT_EQ(app.log().Count(LogLevel::Error, "HouseAds: InitializeSdk without an SDK key"), 1);
 }
 
-// --- loads -------------------------------------------------------------------------------------------------
+// [SECTION] Loads
 
 // Loads `count` interstitial units at once; returns which of them filled once every load has finished.
 std::vector<bool> FillOutcomes(TestApp& app, Net& network, int count) {
@@ -238,7 +259,7 @@ TEST_F(HouseAdOfflineTest, LoadsFailWithoutANetwork) {
     EXPECT_FALSE(network->IsInterstitialReady("i"));
 }
 
-// --- cards -------------------------------------------------------------------------------------------------
+// [SECTION] Cards
 
 TEST_F(HouseAdNetworkTest, ShowingAUnitThatIsNotReadyFailsToDisplay) {
     Make({0.5, 1.0, 1});
@@ -335,8 +356,7 @@ TEST_F(HouseAdNetworkTest, RewardedGrantsOnlyWhenTheCountdownEnds) {
     }
 }
 
-// --- banner, debugger, key
-// -----------------------------------------------------------------------------------
+// [SECTION] Banner, debugger and key
 
 TEST_F(HouseAdNetworkTest, BannerSitsAtTheBottomCentreAndLeavesTheRestOfTheScreenToTheGame) {
     auto* probe = CreateObject("Game")->AddComponent<GameProbe>();
@@ -408,4 +428,4 @@ TEST_F(HouseAdNetworkTest, TheSdkKeyIsNeverLoggedNorShown) {
 }
 
 }  // namespace
-}  // namespace easel
+}  // namespace pellimor::services

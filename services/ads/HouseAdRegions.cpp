@@ -7,7 +7,11 @@
 
 #include "engine/core/Application.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Application;
+using easel::NetworkReachability;
+
 namespace {
 
 // Sorted, for binary search.
@@ -35,4 +39,4 @@ AdMediationSdk::ConsentDialogState HouseAdConsentState() {
     return HouseAdConsentApplies(region->twoLetterISORegionName) ? State::Applies : State::DoesNotApply;
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -5,7 +5,7 @@
 
 #include "services/ads/AdMediationSdk.h"
 
-namespace easel {
+namespace pellimor::services {
 
 // Whether an ISO 3166-1 alpha-2 code (any case) is in that area.
 bool HouseAdConsentApplies(std::string_view twoLetterRegion);
@@ -14,4 +14,4 @@ bool HouseAdConsentApplies(std::string_view twoLetterRegion);
 // servers) or without a device region, else Applies inside the area and DoesNotApply outside it.
 AdMediationSdk::ConsentDialogState HouseAdConsentState();
 
-}  // namespace easel
+}  // namespace pellimor::services

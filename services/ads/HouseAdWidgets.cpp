@@ -9,7 +9,18 @@
 #include "engine/ui/Image.h"
 #include "services/ads/HouseAdArt.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Button;
+using easel::Color;
+using easel::CreateUIObject;
+using easel::Image;
+using easel::RectTransform;
+using easel::SceneObject;
+using easel::Sprite;
+using easel::Text;
+using easel::TextAnchor;
+using easel::Transform;
 
 SceneObject* HouseAdWidgets::Node(std::string name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
                                   glm::vec2 size) {
@@ -75,4 +86,4 @@ Button* HouseAdWidgets::CloseButton(Transform& parent, glm::vec2 anchor, glm::ve
     return MakeButton(object, disc, std::move(onClick));
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -5,7 +5,7 @@
 
 #include "services/analytics/DesktopAnalytics.h"
 
-namespace easel {
+namespace pellimor::services {
 namespace {
 
 std::shared_ptr<AnalyticsService>& Installed() {
@@ -38,4 +38,4 @@ std::shared_ptr<AnalyticsService> AnalyticsService::SetCurrent(std::shared_ptr<A
     return std::exchange(Installed(), std::move(service));
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-namespace easel {
+namespace pellimor::services {
 
 class AnalyticsService {
 public:
@@ -64,4 +64,4 @@ public:
     static std::shared_ptr<AnalyticsService> SetCurrent(std::shared_ptr<AnalyticsService> service);
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -9,10 +9,17 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
-#include "engine/resources/Utf8.h"
 #include "engine/storage/Files.h"
+#include "engine/text/Utf8.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Application;
+using easel::Clock;
+using easel::Debug;
+using easel::Files;
+using easel::Time;
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -25,7 +32,7 @@ Json LineHead() {
 }
 
 std::string Text(std::string_view text) {
-    return utf8::Repair(text);
+    return easel::text::RepairUtf8(text);
 }
 
 }  // namespace
@@ -89,4 +96,4 @@ void DesktopAnalytics::AppendLine(std::string line) {
     }
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -14,7 +14,7 @@
 
 #include "services/analytics/AnalyticsService.h"
 
-namespace easel {
+namespace pellimor::services {
 
 class DesktopAnalytics : public AnalyticsService {
 public:
@@ -43,4 +43,4 @@ private:
     std::vector<std::function<void(DependencyStatus)>> pending_;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

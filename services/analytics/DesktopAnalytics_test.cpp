@@ -11,7 +11,11 @@
 #include "engine/storage/Files.h"
 #include "engine/testing/TestApp.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Clock;
+using easel::Files;
+
 namespace {
 
 using Json = nlohmann::json;
@@ -26,7 +30,7 @@ protected:
         return lines;
     }
 
-    testing::TestApp app;
+    easel::testing::TestApp app;
 };
 
 TEST_F(DesktopAnalyticsTest, WritesOneLinePerCallUnderTheDataFolder) {
@@ -98,4 +102,4 @@ TEST_F(DesktopAnalyticsTest, DependencyCheckAnswersOnTheNextPump) {
 }
 
 }  // namespace
-}  // namespace easel
+}  // namespace pellimor::services

@@ -9,7 +9,7 @@
 
 #include "services/analytics/AnalyticsService.h"
 
-namespace easel {
+namespace pellimor::services {
 
 class FakeAnalytics : public AnalyticsService {
 public:
@@ -68,4 +68,4 @@ private:
     std::vector<Call> calls_;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

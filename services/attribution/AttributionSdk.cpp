@@ -4,7 +4,7 @@
 
 #include "services/attribution/DesktopAttribution.h"
 
-namespace easel {
+namespace pellimor::services {
 namespace {
 
 std::shared_ptr<AttributionSdk>& Installed() {
@@ -24,4 +24,4 @@ std::shared_ptr<AttributionSdk> AttributionSdk::SetCurrent(std::shared_ptr<Attri
     return std::exchange(Installed(), std::move(sdk));
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace easel {
+namespace pellimor::services {
 
 class AttributionSdk {
 public:
@@ -28,4 +28,4 @@ public:
     static std::shared_ptr<AttributionSdk> SetCurrent(std::shared_ptr<AttributionSdk> sdk);
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -9,7 +9,13 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Clock;
+using easel::DataFolder;
+using easel::Debug;
+using easel::Files;
+using easel::Time;
 
 AttributionSdk::Instance& DesktopAttribution::GetInstance(const std::string& apiKey) {
     Append("instance", true, !apiKey.empty());
@@ -38,4 +44,4 @@ void DesktopAttribution::Append(const char* call, bool withKeyFlag, bool hasKey)
         Debug::LogError("DesktopAttribution: " + error->message);
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

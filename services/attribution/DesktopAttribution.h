@@ -6,7 +6,7 @@
 
 #include "services/attribution/AttributionSdk.h"
 
-namespace easel {
+namespace pellimor::services {
 
 class DesktopAttribution : public AttributionSdk, private AttributionSdk::Instance {
 public:
@@ -21,4 +21,4 @@ private:
     void Append(const char* call, bool withKeyFlag, bool hasKey);
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -7,14 +7,19 @@
 
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "services/attribution/FakeAttribution.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::DataFolder;
+using easel::Files;
+
 namespace {
 
 TEST(DesktopAttribution, RecordsEachCallAsOneLineWithoutTheKey) {
-    testing::TestApp app;
+    easel::testing::TestApp app;
     DesktopAttribution sdk;
     const std::string key = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
     auto& instance = sdk.GetInstance(key);
@@ -40,15 +45,14 @@ TEST(DesktopAttribution, RecordsEachCallAsOneLineWithoutTheKey) {
 }
 
 TEST(AttributionSdk, DesktopStandInUnlessAnotherIsInstalled) {
-    testing::TestApp app;
-    const auto before = AttributionSdk::SetCurrent(nullptr);
+    easel::testing::TestApp app;
+    const easel::testing::ScopedCurrent<AttributionSdk> standIn(nullptr);
     EXPECT_NE(dynamic_cast<DesktopAttribution*>(&AttributionSdk::current()), nullptr);
     auto fake = std::make_shared<FakeAttribution>();
     AttributionSdk::SetCurrent(fake);
     AttributionSdk::current().GetInstance("K").Connect();
     EXPECT_EQ(fake->calls(), (std::vector<std::string>{"GetInstance", "Connect"}));
-    AttributionSdk::SetCurrent(before);
 }
 
 }  // namespace
-}  // namespace easel
+}  // namespace pellimor::services

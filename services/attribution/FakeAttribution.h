@@ -6,7 +6,7 @@
 
 #include "services/attribution/AttributionSdk.h"
 
-namespace easel {
+namespace pellimor::services {
 
 class FakeAttribution : public AttributionSdk, private AttributionSdk::Instance {
 public:
@@ -28,4 +28,4 @@ private:
     std::string lastKey_;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -4,7 +4,10 @@
 
 #include "engine/core/Debug.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Debug;
+
 namespace {
 
 // Rumble motor strengths and lengths that read as the three kinds on a typical gamepad: a short, light
@@ -76,4 +79,4 @@ void DesktopHaptics::CloseController() {
     controller_ = nullptr;
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -9,7 +9,7 @@
 
 struct _SDL_GameController;
 
-namespace easel {
+namespace pellimor::services {
 
 class DesktopHaptics : public Haptics {
 public:
@@ -48,4 +48,4 @@ private:
     _SDL_GameController* controller_ = nullptr;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/Guards.h"
 #include "services/haptics/FakeHaptics.h"
 
-namespace easel {
+namespace pellimor::services {
 namespace {
 
 TEST(DesktopHapticsTest, WithoutRumbleEveryRequestIsCountedByKind) {
@@ -31,7 +32,7 @@ TEST(DesktopHapticsTest, SupportAnswerIsConfigurable) {
 
 TEST(HapticsTest, CurrentIsTheInstalledDeviceAndFallsBackToTheStandIn) {
     auto fake = std::make_shared<FakeHaptics>();
-    const std::shared_ptr<Haptics> before = Haptics::SetCurrent(fake);
+    const easel::testing::ScopedCurrent<Haptics> device(fake);
     EXPECT_EQ(&Haptics::current(), fake.get());
     Haptics::current().HeavyImpact();
     EXPECT_EQ(fake->calls(), (std::vector<FakeHaptics::Call>{{Haptics::Kind::HeavyImpact, false}}));
@@ -41,8 +42,7 @@ TEST(HapticsTest, CurrentIsTheInstalledDeviceAndFallsBackToTheStandIn) {
     auto* standIn = dynamic_cast<DesktopHaptics*>(&Haptics::current());
     ASSERT_NE(standIn, nullptr);
     EXPECT_TRUE(standIn->IsSupported());
-    Haptics::SetCurrent(before);
 }
 
 }  // namespace
-}  // namespace easel
+}  // namespace pellimor::services

@@ -5,7 +5,7 @@
 
 #include "services/haptics/Haptics.h"
 
-namespace easel {
+namespace pellimor::services {
 
 class FakeHaptics : public Haptics {
 public:
@@ -41,4 +41,4 @@ private:
     int supportQueries_ = 0;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

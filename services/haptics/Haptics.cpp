@@ -5,7 +5,11 @@
 #include "engine/core/Application.h"
 #include "services/haptics/DesktopHaptics.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Application;
+using easel::RuntimePlatform;
+
 namespace {
 
 std::shared_ptr<Haptics>& Installed() {
@@ -30,4 +34,4 @@ std::shared_ptr<Haptics> Haptics::SetCurrent(std::shared_ptr<Haptics> device) {
     return std::exchange(Installed(), std::move(device));
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

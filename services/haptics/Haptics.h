@@ -6,7 +6,7 @@
 // made on first use. Main thread only.
 #include <memory>
 
-namespace easel {
+namespace pellimor::services {
 
 class Haptics {
 public:
@@ -27,4 +27,4 @@ public:
     static std::shared_ptr<Haptics> SetCurrent(std::shared_ptr<Haptics> device);
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

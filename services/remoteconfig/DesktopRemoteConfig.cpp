@@ -6,10 +6,17 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/resources/Utf8.h"
 #include "engine/storage/Files.h"
+#include "engine/text/Utf8.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Application;
+using easel::Debug;
+using easel::Error;
+using easel::Files;
+using easel::NetworkReachability;
+using easel::Result;
 
 DesktopRemoteConfig::DesktopRemoteConfig(std::filesystem::path sourceFile)
     : sourceFile_(std::move(sourceFile)) {}
@@ -45,7 +52,7 @@ Result<DesktopRemoteConfig::Values> DesktopRemoteConfig::ReadSource() const {
     auto text = Files::ReadAll(sourceFile_);
     if (!text) return text.error();
     try {
-        const auto json = nlohmann::ordered_json::parse(utf8::Repair(text.value()));
+        const auto json = nlohmann::ordered_json::parse(easel::text::RepairUtf8(text.value()));
         if (!json.is_object()) return Error::Invalid(sourceFile_.string() + ": not a JSON object");
         Values values;
         for (const auto& [key, value] : json.items()) {
@@ -80,4 +87,4 @@ Result<std::string> DesktopRemoteConfig::GetValue(std::string_view key) const {
     return it->second;
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -11,7 +11,7 @@
 
 #include "services/remoteconfig/RemoteConfigService.h"
 
-namespace easel {
+namespace pellimor::services {
 
 class DesktopRemoteConfig : public RemoteConfigService {
 public:
@@ -22,13 +22,13 @@ public:
     LastFetchStatus lastFetchStatus() const override { return status_; }
     bool Activate() override;
     std::vector<std::string> Keys() const override;
-    Result<std::string> GetValue(std::string_view key) const override;
+    easel::Result<std::string> GetValue(std::string_view key) const override;
     void Pump() override;
 
 private:
     using Values = std::vector<std::pair<std::string, std::string>>;
     // The source's values, or the reason the fetch fails.
-    Result<Values> ReadSource() const;
+    easel::Result<Values> ReadSource() const;
 
     std::filesystem::path sourceFile_;
     LastFetchStatus status_ = LastFetchStatus::Pending;
@@ -38,4 +38,4 @@ private:
     std::vector<std::function<void()>> pending_;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -9,7 +9,13 @@
 #include "engine/storage/Files.h"
 #include "engine/testing/TestApp.h"
 
-namespace easel {
+namespace pellimor::services {
+
+using easel::Application;
+using easel::Files;
+using easel::LogLevel;
+using easel::NetworkReachability;
+
 namespace {
 
 using Status = RemoteConfigService::LastFetchStatus;
@@ -28,7 +34,7 @@ protected:
         return config.lastFetchStatus();
     }
 
-    testing::TestApp app;
+    easel::testing::TestApp app;
 };
 
 TEST_F(DesktopRemoteConfigTest, FetchBringsTheFilesValuesInItsOrderAfterActivation) {
@@ -77,4 +83,4 @@ INSTANTIATE_TEST_SUITE_P(Sources, DesktopRemoteConfigFailTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace easel
+}  // namespace pellimor::services

@@ -11,7 +11,7 @@
 
 #include "services/remoteconfig/RemoteConfigService.h"
 
-namespace easel {
+namespace pellimor::services {
 
 class FakeRemoteConfig : public RemoteConfigService {
 public:
@@ -33,11 +33,12 @@ public:
         for (const auto& item : active_) keys.push_back(item.first);
         return keys;
     }
-    Result<std::string> GetValue(std::string_view key) const override {
-        if (unreadable_.count(std::string(key)) != 0) return Error::Io("unreadable " + std::string(key));
+    easel::Result<std::string> GetValue(std::string_view key) const override {
+        if (unreadable_.count(std::string(key)) != 0)
+            return easel::Error::Io("unreadable " + std::string(key));
         const auto it =
             std::find_if(active_.begin(), active_.end(), [&](const auto& v) { return v.first == key; });
-        if (it == active_.end()) return Error::NotFound(std::string(key));
+        if (it == active_.end()) return easel::Error::NotFound(std::string(key));
         return it->second;
     }
     void Pump() override { Complete(succeed_ ? LastFetchStatus::Success : LastFetchStatus::Failure); }
@@ -67,4 +68,4 @@ private:
     std::vector<std::function<void()>> pending_;
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

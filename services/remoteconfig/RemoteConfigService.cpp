@@ -4,7 +4,7 @@
 
 #include "services/remoteconfig/DesktopRemoteConfig.h"
 
-namespace easel {
+namespace pellimor::services {
 namespace {
 
 std::shared_ptr<RemoteConfigService>& Installed() {
@@ -37,4 +37,4 @@ std::shared_ptr<RemoteConfigService> RemoteConfigService::SetCurrent(
     return std::exchange(Installed(), std::move(service));
 }
 
-}  // namespace easel
+}  // namespace pellimor::services

@@ -16,7 +16,7 @@
 
 #include "engine/core/Result.h"
 
-namespace easel {
+namespace pellimor::services {
 
 class RemoteConfigService {
 public:
@@ -33,7 +33,7 @@ public:
     // Keys of the active values, in the back end's order.
     virtual std::vector<std::string> Keys() const = 0;
     // One active value as text.
-    virtual Result<std::string> GetValue(std::string_view key) const = 0;
+    virtual easel::Result<std::string> GetValue(std::string_view key) const = 0;
     // Delivers the results that are due; call once per frame.
     virtual void Pump() = 0;
 
@@ -45,4 +45,4 @@ public:
     static std::shared_ptr<RemoteConfigService> SetCurrent(std::shared_ptr<RemoteConfigService> service);
 };
 
-}  // namespace easel
+}  // namespace pellimor::services

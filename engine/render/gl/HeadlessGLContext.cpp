@@ -28,7 +28,8 @@ bool HasExtension(const char* list, std::string_view name) {
 EGLDisplay OpenDisplay() {
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-        Debug::LogWarning("Graphics: EGL has no surfaceless platform (EGL_MESA_platform_surfaceless); drawing is off");
+        Debug::LogWarning(
+            "Graphics: EGL has no surfaceless platform (EGL_MESA_platform_surfaceless); drawing is off");
         return EGL_NO_DISPLAY;
     }
     const auto getPlatformDisplay =
@@ -37,11 +38,13 @@ EGLDisplay OpenDisplay() {
         Debug::LogWarning("Graphics: eglGetPlatformDisplayEXT is missing; drawing is off");
         return EGL_NO_DISPLAY;
     }
-    const EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    const EGLDisplay display =
+        getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-        Debug::LogWarningf("Graphics: cannot open the EGL surfaceless display (error 0x{:04x}); drawing is off",
-                           eglGetError());
+        Debug::LogWarningf(
+            "Graphics: cannot open the EGL surfaceless display (error 0x{:04x}); drawing is off",
+            eglGetError());
         return EGL_NO_DISPLAY;
     }
     return display;

@@ -12,7 +12,7 @@
 namespace Varnek::HcAd {
 namespace {
 
-using easel::AdMediationSdk;
+using pellimor::services::AdMediationSdk;
 using Events = AdMediationSdk::Events;
 
 // Counts a pending reload down; true when it is due (it is then cleared).
@@ -57,7 +57,7 @@ void AdManager::OnApplicationPause(bool paused) {
 
 void AdManager::ConnectAttribution() const {
     const std::string key = _config->tenjinApiKey();
-    if (!key.empty()) easel::AttributionSdk::current().GetInstance(key).Connect();
+    if (!key.empty()) pellimor::services::AttributionSdk::current().GetInstance(key).Connect();
 }
 
 void AdManager::OnSdkInitialized() {

@@ -12,7 +12,7 @@
 #include "engine/core/Component.h"
 #include "game/ads/SecretConfig.h"
 
-namespace easel {
+namespace pellimor::services {
 class AdMediationSdk;
 }
 
@@ -22,7 +22,7 @@ class AdManager : public easel::Component {
 public:
     // `config` defaults to the build's settings, `sdk` to the device's installed SDK (none: no ads at all).
     explicit AdManager(std::shared_ptr<const Secret::SecretConfig> config = nullptr,
-                       std::shared_ptr<easel::AdMediationSdk> sdk = nullptr);
+                       std::shared_ptr<pellimor::services::AdMediationSdk> sdk = nullptr);
     ~AdManager() override;
 
     // Tunables the scene may set.
@@ -61,7 +61,7 @@ private:
     static bool FourCornersHeld();
 
     std::shared_ptr<const Secret::SecretConfig> _config;
-    std::shared_ptr<easel::AdMediationSdk> _sdk;
+    std::shared_ptr<pellimor::services::AdMediationSdk> _sdk;
     bool _isMaxInit = false;
     float _debuggerTime = 0.f;
     // Seconds (unscaled) until a delayed reload; below 0: none pending.

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "services/ads/FakeAdMediationSdk.h"
 #include "services/attribution/FakeAttribution.h"
@@ -18,7 +19,7 @@
 namespace Varnek::HcAd {
 namespace {
 
-using easel::AdMediationSdk;
+using pellimor::services::AdMediationSdk;
 using Events = AdMediationSdk::Events;
 
 // Build settings with an empty SDK key: the component must leave the SDK alone.
@@ -29,11 +30,7 @@ public:
 
 class HcAdManagerTest : public ::testing::Test {
 protected:
-    HcAdManagerTest() { previousAttribution = easel::AttributionSdk::SetCurrent(attribution); }
-    ~HcAdManagerTest() override {
-        app.reset();
-        easel::AttributionSdk::SetCurrent(previousAttribution);
-    }
+    ~HcAdManagerTest() override { app.reset(); }
 
     // The app, and the component on an object of its scene.
     void Make(int width = 1080, int height = 1920,
@@ -61,10 +58,12 @@ protected:
         app->Frames(2);
     }
 
-    const SecretConfig config;
-    std::shared_ptr<easel::FakeAdMediationSdk> sdk = std::make_shared<easel::FakeAdMediationSdk>();
-    std::shared_ptr<easel::FakeAttribution> attribution = std::make_shared<easel::FakeAttribution>();
-    std::shared_ptr<easel::AttributionSdk> previousAttribution;
+    const SecretConfig config{};
+    std::shared_ptr<pellimor::services::FakeAdMediationSdk> sdk =
+        std::make_shared<pellimor::services::FakeAdMediationSdk>();
+    std::shared_ptr<pellimor::services::FakeAttribution> attribution =
+        std::make_shared<pellimor::services::FakeAttribution>();
+    const easel::testing::ScopedCurrent<pellimor::services::AttributionSdk> attributionCurrent{attribution};
     std::unique_ptr<easel::testing::TestApp> app;
     AdManager* ads = nullptr;
 };
@@ -126,7 +125,7 @@ TEST_F(HcAdManagerTest, ShowsOnlyAReadyAd) {
 
 struct ReloadCase {
     const char* name;
-    void (*fire)(easel::FakeAdMediationSdk&, const std::string& unit);
+    void (*fire)(pellimor::services::FakeAdMediationSdk&, const std::string& unit);
     bool rewarded;
     bool delayed;  // 3 s later (a failed load) rather than at once
 };
@@ -152,39 +151,39 @@ TEST_P(HcAdManagerReloadTest, LoadsAgainAtOnceOrThreeSecondsAfterAFailedLoad) {
     EXPECT_EQ(Calls(load), 1) << "one reload per event";
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, HcAdManagerReloadTest,
-                         ::testing::Values(ReloadCase{"InterstitialLoadFailed",
-                                                      [](easel::FakeAdMediationSdk& s, const std::string& u) {
-                                                          s.Fire(&Events::onInterstitialLoadFailed, u, -1);
-                                                      },
-                                                      false, true},
-                                           ReloadCase{"InterstitialFailedToDisplay",
-                                                      [](easel::FakeAdMediationSdk& s, const std::string& u) {
-                                                          s.Fire(&Events::onInterstitialFailedToDisplay, u,
-                                                                 -1);
-                                                      },
-                                                      false, false},
-                                           ReloadCase{"InterstitialHidden",
-                                                      [](easel::FakeAdMediationSdk& s, const std::string& u) {
-                                                          s.Fire(&Events::onInterstitialHidden, u);
-                                                      },
-                                                      false, false},
-                                           ReloadCase{"RewardedLoadFailed",
-                                                      [](easel::FakeAdMediationSdk& s, const std::string& u) {
-                                                          s.Fire(&Events::onRewardedLoadFailed, u, -1);
-                                                      },
-                                                      true, true},
-                                           ReloadCase{"RewardedFailedToDisplay",
-                                                      [](easel::FakeAdMediationSdk& s, const std::string& u) {
-                                                          s.Fire(&Events::onRewardedFailedToDisplay, u, -1);
-                                                      },
-                                                      true, false},
-                                           ReloadCase{"RewardedHidden",
-                                                      [](easel::FakeAdMediationSdk& s, const std::string& u) {
-                                                          s.Fire(&Events::onRewardedHidden, u);
-                                                      },
-                                                      true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Events, HcAdManagerReloadTest,
+    ::testing::Values(ReloadCase{"InterstitialLoadFailed",
+                                 [](pellimor::services::FakeAdMediationSdk& s, const std::string& u) {
+                                     s.Fire(&Events::onInterstitialLoadFailed, u, -1);
+                                 },
+                                 false, true},
+                      ReloadCase{"InterstitialFailedToDisplay",
+                                 [](pellimor::services::FakeAdMediationSdk& s, const std::string& u) {
+                                     s.Fire(&Events::onInterstitialFailedToDisplay, u, -1);
+                                 },
+                                 false, false},
+                      ReloadCase{"InterstitialHidden",
+                                 [](pellimor::services::FakeAdMediationSdk& s, const std::string& u) {
+                                     s.Fire(&Events::onInterstitialHidden, u);
+                                 },
+                                 false, false},
+                      ReloadCase{"RewardedLoadFailed",
+                                 [](pellimor::services::FakeAdMediationSdk& s, const std::string& u) {
+                                     s.Fire(&Events::onRewardedLoadFailed, u, -1);
+                                 },
+                                 true, true},
+                      ReloadCase{"RewardedFailedToDisplay",
+                                 [](pellimor::services::FakeAdMediationSdk& s, const std::string& u) {
+                                     s.Fire(&Events::onRewardedFailedToDisplay, u, -1);
+                                 },
+                                 true, false},
+                      ReloadCase{"RewardedHidden",
+                                 [](pellimor::services::FakeAdMediationSdk& s, const std::string& u) {
+                                     s.Fire(&Events::onRewardedHidden, u);
+                                 },
+                                 true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HcAdManagerTest, EveryResumeReconnectsAttribution) {
     Make();

@@ -1,4 +1,4 @@
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 
 #include <chrono>
 
@@ -15,8 +15,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PngCodec.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/PngCodec.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/storage/DataFolder.h"
@@ -40,6 +40,7 @@ App::App(AppSettings settings, std::unique_ptr<Platform> platform)
     Screen::Reset();
     Application::Reset();
     Input::Reset();
+    Application::SetPersistentDataPathSource([] { return DataFolder::root(); });
     RegisterAssetLoaders();
     ApplySettings();
     events_ = std::make_unique<EventSystem>();
@@ -63,7 +64,9 @@ App::~App() {
     g_current = previous_;
 }
 
-App* App::current() { return g_current; }
+App* App::current() {
+    return g_current;
+}
 
 void App::RegisterAssetLoaders() {
     PngCodec::RegisterLoader();
@@ -90,11 +93,13 @@ void App::ApplySettings() {
     if (settings_.locale) {
         Application::SetLocale(*settings_.locale);
         // A locale with a region ("ja_JP") also names the device region, unless --region says otherwise.
-        if (auto r = Application::RegionOfLocale(*settings_.locale)) Application::SetRegion(r->twoLetterISORegionName);
+        if (auto r = Application::RegionOfLocale(*settings_.locale))
+            Application::SetRegion(r->twoLetterISORegionName);
     }
     if (settings_.region) Application::SetRegion(*settings_.region);
-    Application::setInternetReachability(settings_.offline ? NetworkReachability::NotReachable
-                                                           : NetworkReachability::ReachableViaLocalAreaNetwork);
+    Application::setInternetReachability(settings_.offline
+                                             ? NetworkReachability::NotReachable
+                                             : NetworkReachability::ReachableViaLocalAreaNetwork);
 
     if (platform_->kind() == RuntimePlatform::Headless) {
         Clock::FollowEngineClock(settings_.now.value_or(Clock::RealNow()));
@@ -107,8 +112,8 @@ void App::ApplySettings() {
     }
     // The platform publishes its window size, URL opener and locale now that the defaults are in place.
     platform_->Attach();
-    const std::uint64_t seed =
-        settings_.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::uint64_t seed = settings_.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Random::InitState(seed);
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StartupHooks.h"
@@ -72,8 +72,9 @@ TEST_F(AppTest, StartupHooksRunInPhaseOrderBeforeTheSceneAndTheStartupResumeCome
     testing::TestApp t(o);
     t.Frames(3);
     const std::vector<std::string> startup(log.begin(), log.begin() + 8);
-    EXPECT_EQ(startup, (std::vector<std::string>{"AfterAssembliesLoaded", "BeforeSplashScreen", "BeforeSceneLoad",
-                                                 "build", "Awake", "Start", "routine first step", "Resume"}));
+    EXPECT_EQ(startup,
+              (std::vector<std::string>{"AfterAssembliesLoaded", "BeforeSplashScreen", "BeforeSceneLoad",
+                                        "build", "Awake", "Start", "routine first step", "Resume"}));
     EXPECT_EQ(std::count(log.begin(), log.end(), "Resume"), 1);
 }
 

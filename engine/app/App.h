@@ -1,11 +1,28 @@
 #pragma once
-// App: the engine's frame loop, in one place. Each frame:
-//   platform events → input → event system (pointer handlers) → async loads → pending Starts → Update →
-//   routines → tweens → LateUpdate → audio → render (cameras by depth; post-render notifications) →
-//   end-of-frame destroys.
+// App: the engine's frame loop and start-up, in one place, above the modules it drives (core, routines,
+// tweens, input, UI, audio, render, storage, platform). Tests run this same loop through testing::TestApp.
+// Frame(), phase by phase:
+//    1. clock      Time advances by the platform's frame step (deltaTime clamped to maximumDeltaTime).
+//    2. platform   window and input events are polled; a pause / resume reaches every active component
+//                  (OnApplicationPause); a quit ends the loop after this frame.
+//    3. input      Input begins the frame (pointer down / up of this frame).
+//    4. canvas fit every active CanvasScaler scales its canvas, then every active Canvas fits the render
+//                  resolution, so layout is current before anything reads it.
+//    5. events     the event system raycasts the canvases and calls the pointer handlers.
+//    6. loads      finished asynchronous resource loads complete.
+//    7. Starts     pending Start calls.
+//    8. resume     first frame only: the start-up OnApplicationPause(false) to every active component.
+//    9. Update
+//   10. routines   one step of every running routine.
+//   11. tweens     (scaled and unscaled time).
+//   12. LateUpdate
+//   13. audio      the audio backend advances by the unscaled frame time.
+//   14. render     cameras lowest depth first, each then OnPostRender on its object; the overlay canvases
+//                  after the cameras. Headless runs draw only the frames asked for.
+//   15. destroys   deferred Destroy calls: OnDisable / OnDestroy, then the objects go.
+//   16. present    the platform shows the frame.
 // Start(): applies the settings, runs the start-up hooks (AfterAssembliesLoaded, BeforeSplashScreen,
-// BeforeSceneLoad), builds the first scene; after the scene's first Starts every component gets
-// OnApplicationPause(false) once (the start-up resume).
+// BeforeSceneLoad), builds the first scene. The callbacks' own rules are in engine/core/Component.h.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

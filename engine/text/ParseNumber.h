@@ -1,0 +1,50 @@
+#pragma once
+// Numbers from text in the invariant format: '.' is the decimal point whatever the device's locale, no
+// digit grouping, no hex, and the whole text must be the number. A value the type cannot hold (too large,
+// or for floats too small to be told from zero) is no number, never a clamped or wrapped one. The
+// leniencies some inputs need are options of NumberFormat, so every caller reads numbers the same way.
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+
+namespace easel::text {
+
+struct NumberFormat {
+    bool surroundingSpace = false;  // ASCII white space (" \t\n\v\f\r") allowed before and after
+    bool leadingPlus = false;       // one '+' allowed instead of the '-' ("+5"; "+-5" stays no number)
+    bool minus = true;              // a leading '-' allowed (unsigned types never take one)
+    bool nonFinite = true;          // floats: "inf", "infinity" and "nan" (any case) allowed
+};
+
+// "1.5" with white space and a '+' allowed: settings written by people or by other programs.
+inline constexpr NumberFormat kLenientNumber{.surroundingSpace = true, .leadingPlus = true};
+
+namespace detail {
+// The text that from_chars must take whole, or none when the options already refuse it.
+std::optional<std::string_view> NumberBody(std::string_view text, const NumberFormat& format);
+}  // namespace detail
+
+// The number the whole text spells, or none. T is an integer type (base 10) or float/double.
+template <class T>
+std::optional<T> ParseNumber(std::string_view text, const NumberFormat& format = {}) {
+    static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+    const std::optional<std::string_view> body = detail::NumberBody(text, format);
+    if (!body) return std::nullopt;
+    T value{};
+    const char* const end = body->data() + body->size();
+    std::from_chars_result result{};
+    if constexpr (std::is_floating_point_v<T>)
+        result = std::from_chars(body->data(), end, value, std::chars_format::general);
+    else
+        result = std::from_chars(body->data(), end, value, 10);
+    if (result.ec != std::errc{} || result.ptr != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!format.nonFinite && !std::isfinite(value)) return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace easel::text
