@@ -3,8 +3,8 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 PLAY_ARGS ?=
 
-.PHONY: deps play test test-asan test-asan-clang bench fuzz ad-screenshots level-screenshots check-levels format \
-	format-check clean
+.PHONY: deps play test test-asan test-asan-clang bench fuzz ad-screenshots level-screenshots play-screenshots \
+	check-levels format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -55,6 +55,13 @@ level-screenshots: deps
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS) --target level_screenshots
 	./build/dev/app/level_screenshots docs
+
+# Redraws docs/play-level1-hand.png, docs/play-mid-stroke.png and docs/play-cleared.png: levels played through
+# taps and drags at the objects' screen points (headless, EGL).
+play-screenshots: deps
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS) --target play_screenshots
+	./build/dev/app/play_screenshots docs
 
 # Proves every shipped level record fair and solvable (tools/level_checker; also part of `make test`).
 check-levels: deps

@@ -20,7 +20,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Debug.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
@@ -88,6 +88,7 @@ bool ShowLevel(easel::App& app, const std::shared_ptr<Corvane::LevelInfo>& info)
     Corvane::LevelBuilder* builder = manager->_builder.get();
     auto* level = builder->gameObject().GetComponent<Corvane::Level>();
     if (!level) return false;
+    manager->HideHintHand();  // the first level's tutorial hand, shown as the game started
     builder->SetLevel(info);
     level->Init(manager, Corvane::CoreServices::instance());
     // The HUD as a level past the tutorial shows it once the hint is offered.
@@ -196,6 +197,10 @@ bool SaveGarments(easel::App& app, const Corvane::LevelInfo& info, const std::fi
     }
     easel::Camera* main = easel::Camera::main();
     if (main) main->setEnabled(false);
+    // The HUD is a screen overlay, drawn whichever camera renders: it stays out of the sheet.
+    auto* hud = easel::Scene::current().FindObjectOfType<Corvane::UI::UIViewManager>();
+    easel::SceneObject* hudObject = hud ? &hud->gameObject() : nullptr;
+    if (hudObject) hudObject->SetActive(false);
     easel::SceneObject* cameraObject = easel::CreateObject("GarmentCamera", &root->transform());
     cameraObject->transform().setPosition(origin + SceneLayout::kCameraPosition);
     cameraObject->transform().setEulerAngles(SceneLayout::kFlatEuler);
@@ -209,6 +214,7 @@ bool SaveGarments(easel::App& app, const Corvane::LevelInfo& info, const std::fi
     const bool ok = Save(app, file);
     easel::Scene::current().Destroy(root);
     if (main) main->setEnabled(true);
+    if (hudObject) hudObject->SetActive(true);
     app.Frame();
     return ok;
 }

@@ -594,9 +594,10 @@ void BM_LevelDrawList(benchmark::State& state) {
     const glm::mat4 pixels = glm::orthoRH_NO(0.f, w, 0.f, h, -10000.f, 10000.f);
     DrawList list;
     std::size_t items = 0;
+    const std::vector<Camera*> cameras = Camera::allCamerasByDepth();  // the frame loop's, not the lists'
     for (auto _ : state) {
         items = 0;
-        for (Camera* camera : Camera::allCamerasByDepth()) {
+        for (Camera* camera : cameras) {
             renderer.BuildDrawList(*camera, list);
             items += list.size();
             benchmark::DoNotOptimize(list.items().data());

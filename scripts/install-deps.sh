@@ -15,7 +15,7 @@ PACKAGES=(
   # window, rendering (EGL surfaceless on Mesa for headless), audio
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev
   # window tests
-  xvfb xauth
+  xvfb xauth xdotool
   # CJK fonts, extracted from their collection at configure time
   fonts-noto-cjk python3-fonttools
   # tools/ that make the committed sound effects

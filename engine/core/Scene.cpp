@@ -105,6 +105,20 @@ void Scene::EndBuild(SceneObject* root) {
 void Scene::Register(Component& component) {
     component.registryIndex_ = registry_.size();
     registry_.push_back(&component);
+    for (const auto& index : typeIndices_)
+        if (void* object = index->cast(&component))
+            index->entries.push_back({&component, object, component.registryIndex_});
+}
+
+const Scene::TypeIndex& Scene::IndexFor(const void* key, void* (*cast)(Component*)) const {
+    for (const auto& index : typeIndices_)
+        if (index->key == key) return *index;
+    auto index = std::make_unique<TypeIndex>(TypeIndex{key, cast, {}});
+    for (std::size_t slot = 0; slot < registry_.size(); ++slot)
+        if (Component* c = registry_[slot])
+            if (void* object = cast(c)) index->entries.push_back({c, object, slot});
+    typeIndices_.push_back(std::move(index));
+    return *typeIndices_.back();
 }
 
 bool Scene::Findable(const Component& c, bool includeInactive) {
@@ -377,6 +391,8 @@ void Scene::FlushDestroyed() {
 
 void Scene::CompactRegistry() {
     if (nullSlots_ < 64 || nullSlots_ * 4 < registry_.size()) return;
+    for (const auto& index : typeIndices_)
+        std::erase_if(index->entries, [&](const TypeIndex::Entry& e) { return !Live(e); });
     std::size_t out = 0;
     for (Component* c : registry_) {
         if (!c) continue;
@@ -385,6 +401,8 @@ void Scene::CompactRegistry() {
     }
     registry_.resize(out);
     nullSlots_ = 0;
+    for (const auto& index : typeIndices_)
+        for (TypeIndex::Entry& e : index->entries) e.slot = e.component->registryIndex_;
 }
 
 // --- free functions ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -40,17 +41,19 @@ public:
     void BeginBuild();
     void EndBuild(SceneObject* root);
 
+    // Components of type T (or derived from it) in creation order. Inactive ones (disabled, or on an
+    // inactive object) only when asked; destroyed ones never.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : registry_)
-            if (auto* t = dynamic_cast<T*>(c); t && Findable(*c, includeInactive)) return t;
+        for (const TypeIndex::Entry& e : IndexOf<T>().entries)
+            if (Live(e) && Findable(*e.component, includeInactive)) return static_cast<T*>(e.object);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : registry_)
-            if (auto* t = dynamic_cast<T*>(c); t && Findable(*c, includeInactive)) out.push_back(t);
+        for (const TypeIndex::Entry& e : IndexOf<T>().entries)
+            if (Live(e) && Findable(*e.component, includeInactive)) out.push_back(static_cast<T*>(e.object));
         return out;
     }
     SceneObject* Find(std::string_view name) const;
@@ -75,6 +78,36 @@ public:
     void OnComponentEnabledChanged(Component& component);
 
 private:
+    // The components of one type asked for by FindObject(s)OfType, so a lookup reads only those instead of
+    // casting every component of the scene. Made from the registry the first time the type is asked for,
+    // then kept by Register (new components are cast once, against each index). An entry whose registry
+    // slot no longer holds its component is gone: it is skipped, and dropped when the registry compacts.
+    struct TypeIndex {
+        struct Entry {
+            Component* component;
+            void* object;  // the component as the indexed type
+            std::size_t slot;
+        };
+        const void* key;
+        void* (*cast)(Component*);
+        std::vector<Entry> entries;
+    };
+    template <class T>
+    static void* CastTo(Component* c) {
+        return const_cast<std::remove_cv_t<T>*>(dynamic_cast<T*>(c));
+    }
+    template <class T>
+    static constexpr char kTypeKey = 0;
+    template <class T>
+    const TypeIndex& IndexOf() const {
+        using U = std::remove_cv_t<T>;
+        return IndexFor(&kTypeKey<U>, &CastTo<U>);
+    }
+    const TypeIndex& IndexFor(const void* key, void* (*cast)(Component*)) const;
+    bool Live(const TypeIndex::Entry& e) const {
+        return e.slot < registry_.size() && registry_[e.slot] == e.component;
+    }
+
     SceneObject* MakeObject(std::string name, Transform* parent, bool rect);
     static bool Findable(const Component& c, bool includeInactive);
     void Activate(Component& c);
@@ -90,6 +123,7 @@ private:
     std::vector<Transform*> roots_;
     std::vector<Component*> registry_;  // creation order; null slots are compacted at frame end
     std::size_t nullSlots_ = 0;
+    mutable std::vector<std::unique_ptr<TypeIndex>> typeIndices_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Object*> destroyQueue_;
     int buildDepth_ = 0;

@@ -195,6 +195,61 @@ TEST_F(SceneTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
     EXPECT_EQ(scene.FindObjectsOfType<Probe>().size(), 1u);
 }
 
+// Lookups by type read an index the scene keeps as components come and go; it must match a scan of every
+// component: derived types included, interfaces reached by cross-casts, creation order, destroyed ones gone.
+class Base : public Component {};
+class Derived : public Base {};
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class TaggedPart : public Component, public Tagged {};
+
+TEST_F(SceneTest, FindObjectsOfTypeStaysExactAsComponentsComeAndGo) {
+    EXPECT_TRUE(scene.FindObjectsOfType<Base>().empty());  // indexed before any exists
+    Base* b = scene.CreateObject("b")->AddComponent<Base>();
+    Derived* d = scene.CreateObject("d")->AddComponent<Derived>();
+    TaggedPart* t = scene.CreateObject("t")->AddComponent<TaggedPart>();
+    EXPECT_EQ(scene.FindObjectsOfType<Base>(), (std::vector<Base*>{b, d}));
+    ASSERT_EQ(scene.FindObjectsOfType<Tagged>().size(), 1u);  // first asked with one already there
+    EXPECT_EQ(scene.FindObjectsOfType<Tagged>()[0], static_cast<Tagged*>(t));
+    EXPECT_EQ(scene.FindObjectOfType<Tagged>()->tag, 7);
+
+    scene.Destroy(d);  // gone at once, removed at the frame's end
+    EXPECT_EQ(scene.FindObjectsOfType<Base>(true), (std::vector<Base*>{b}));
+    Frame();
+    SceneObject* kept = &b->gameObject();
+    scene.DestroyImmediate(b);
+    Derived* again = kept->AddComponent<Derived>();  // may reuse the freed address
+    EXPECT_EQ(scene.FindObjectsOfType<Base>(), (std::vector<Base*>{again}));
+
+    // Enough destroyed that the scene compacts its registry: survivors keep their order, and components
+    // added afterwards, and types first asked for afterwards, are found too.
+    std::vector<SceneObject*> many;
+    for (int i = 0; i < 300; ++i) many.push_back(scene.CreateObject(std::to_string(i)));
+    std::vector<Base*> expected{again};
+    for (int i = 0; i < 300; ++i) {
+        Base* c =
+            i % 3 ? static_cast<Base*>(many[i]->AddComponent<Derived>()) : many[i]->AddComponent<Base>();
+        if (i % 4 == 0)
+            expected.push_back(c);
+        else
+            scene.Destroy(i % 2 ? static_cast<Object*>(many[i]) : c);
+    }
+    Frame();
+    Base* late = scene.CreateObject("late")->AddComponent<Base>();
+    expected.push_back(late);
+    EXPECT_EQ(scene.FindObjectsOfType<Base>(), expected);
+    std::vector<Derived*> derived;
+    for (Base* c : expected)
+        if (auto* x = dynamic_cast<Derived*>(c)) derived.push_back(x);
+    EXPECT_EQ(scene.FindObjectsOfType<Derived>(), derived);
+    late->setEnabled(false);
+    EXPECT_EQ(scene.FindObjectsOfType<Base>().size(), expected.size() - 1);
+    EXPECT_EQ(scene.FindObjectsOfType<Base>(true).size(), expected.size());
+}
+
 TEST_F(SceneTest, ReparentingUnderAnInactiveParentDisables) {
     SceneObject* off = scene.CreateObject("off");
     off->SetActive(false);

@@ -140,6 +140,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     const glm::vec3 worldPos = position();
     const glm::quat worldRot = rotation();
+    const glm::mat3 worldLinear(localToWorldMatrix());
     const glm::vec3 worldScale = lossyScale();
 
     DetachFromParent();
@@ -153,9 +154,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (worldPositionStays) {
         setRotation(worldRot);
-        const glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.f);
-        auto div = [](float a, float b) { return b != 0.f ? a / b : a; };
-        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        // The scale along this object's own axes that keeps its world size under the new parent: a
+        // non-uniform parent scale stretches a turned child along the axes it lies on, not its own.
+        const glm::mat3 parentLinear = parent ? glm::mat3(parent->localToWorldMatrix()) : glm::mat3(1.f);
+        if (std::abs(glm::determinant(parentLinear)) > 1e-12f) {
+            const glm::mat3 unturned =
+                glm::mat3_cast(glm::inverse(localRotation_)) * glm::inverse(parentLinear) * worldLinear;
+            for (int i = 0; i < 3; ++i) localScale_[i] = unturned[i][i];
+        } else {  // a parent scaled to nothing: divide by the parts that are not zero
+            const glm::vec3 ps = parent->lossyScale();
+            for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0.f ? worldScale[i] / ps[i] : worldScale[i];
+        }
         setPosition(worldPos);
     }
     gameObject().scene().RefreshActiveState(gameObject());

@@ -55,6 +55,17 @@ TEST(TransformTest, SetParentKeepsWorldOrLocalPlacement) {
     b->transform().SetParent(&parent->transform(), false);
     ExpectNear(b->transform().localPosition(), {1, 1, 0});
     ExpectNear(b->transform().position(), {7, 7, 0});
+
+    // A child turned on its side under a non-uniform parent keeps its world shape when it leaves it.
+    SceneObject* flat = scene.CreateObject("flat");
+    flat->transform().setLocalScale({3, 1, 3});
+    SceneObject* plane = scene.CreateObject("plane", &flat->transform());
+    plane->transform().setLocalEulerAngles({90, 0, 0});
+    plane->transform().setLocalScale(glm::vec3(0.15f));
+    const glm::vec3 corner = plane->transform().TransformPoint({1, 1, 1});
+    plane->transform().SetParent(&parent->transform(), true);
+    ExpectNear(plane->transform().TransformPoint({1, 1, 1}), corner);
+    ExpectNear(plane->transform().localScale(), {0.225f, 0.225f, 0.075f});
 }
 
 TEST(TransformTest, HierarchyQueriesAndCycleRefusal) {

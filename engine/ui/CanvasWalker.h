@@ -11,6 +11,9 @@
 // order. The event system reads them from the end (topmost first) and keeps those that take raycasts.
 //
 // There is no clipping in the UI: every item is drawn and hit over its whole rect.
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 namespace easel {
@@ -21,6 +24,7 @@ class CanvasGroup;
 class Component;
 class Graphic;
 class Outline;
+class SceneObject;
 class Transform;
 
 // What the enabled CanvasGroups on an object and its ancestors say. Each group combines with those above
@@ -63,7 +67,20 @@ public:
     static bool PointerCamera(const Canvas& root, const Camera*& camera);
 
 private:
+    // What each component type is to the walk (graphic, canvas, group, outline), cast once per type.
+    struct KindCache {
+        struct Slot {
+            const std::type_info* type = nullptr;
+            std::uint8_t kind = 0;
+        };
+        std::array<Slot, 128> slots{};
+        std::uint8_t Of(Component& c);
+    };
+
+    void Visit(SceneObject& o, Canvas* root, Canvas* nearest, CanvasGroupState group, int& depth);
+
     std::vector<CanvasItem> items_;
+    KindCache kinds_;
 };
 
 }  // namespace easel

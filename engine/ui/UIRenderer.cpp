@@ -381,6 +381,13 @@ void UIRenderer::State::Draw(DrawList& list) {
 }
 
 void UIRenderer::State::DrawCamera(const Camera& camera, DrawList& list) {
+    // Most scenes have overlay canvases only: when no canvas at all (root or not, enabled or not) is one this
+    // camera would see, no root canvas is, and there is nothing to walk for this pass.
+    if (!Scene::exists()) return;
+    const std::vector<Canvas*> canvases = Scene::current().FindObjectsOfType<Canvas>(true);
+    if (std::none_of(canvases.begin(), canvases.end(),
+                     [&](const Canvas* c) { return CanvasWalker::SeenBy(*c, camera); }))
+        return;
     const std::vector<CanvasItem>& items = walker.Walk();
     const auto seen = [&](const CanvasItem& d) { return CanvasWalker::SeenBy(*d.root, camera); };
     if (std::none_of(items.begin(), items.end(), seen)) return;

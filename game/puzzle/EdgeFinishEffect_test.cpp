@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/testing/Matchers.h"
 #include "engine/testing/TestApp.h"
 
 namespace Hollabee::View {
@@ -14,12 +15,9 @@ namespace {
 
 using easel::Color;
 using easel::ParticleSystem;
+using easel::testing::ExpectNear;
 
 const Color kRed{1.f, 0.f, 0.f, 1.f}, kGreen{0.f, 1.f, 0.f, 1.f}, kBlue{0.f, 0.f, 1.f, 1.f};
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-4f) << "component " << i;
-}
 
 // An edge under a parent scaled (2, 1, 1), so its world scale differs from its local one, and the effect with
 // one shape target and one mesh target, each with three colour keys.
@@ -84,7 +82,7 @@ TEST_F(EdgeFinishEffectTest, StartingFitsTheEffectToTheEdgesTurnAndScale) {
         EXPECT_TRUE(mesh->main.startRotation3D);
         EXPECT_NEAR(glm::radians(mesh->main.startRotationY.min), row.radians, 1e-4f);
         EXPECT_TRUE(mesh->main.startSize3D);
-        ExpectNear({mesh->main.startSizeX.min, mesh->main.startSizeY.min, mesh->main.startSizeZ.min},
+        ExpectNear(glm::vec3(mesh->main.startSizeX.min, mesh->main.startSizeY.min, mesh->main.startSizeZ.min),
                    {2.f, 1.f, 0.5f});
         // Only the mesh targets are turned and sized per particle.
         EXPECT_FALSE(shape->main.startRotation3D);

@@ -7,12 +7,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/effects/Animator.h"
+#include "engine/testing/Matchers.h"
 #include "engine/testing/TestApp.h"
 #include "game/scene/HandTemplate.h"
 
 namespace Corvane {
 namespace {
 
+using easel::testing::ExpectNear;
 using HandType = HandManager::HandType;
 
 class HandManagerTest : public ::testing::Test {
@@ -21,10 +23,6 @@ protected:
         hand = HandTemplate::Hand(HandTemplate::Build());
         pose = &hand->_animator->transform();
     }
-    void ExpectAt(const glm::vec3& actual, const glm::vec3& expected) {
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-5f) << "component " << i;
-    }
-
     easel::testing::TestApp app;
     HandManager* hand = nullptr;
     easel::Transform* pose = nullptr;
@@ -47,7 +45,7 @@ TEST_F(HandManagerTest, DisplayHandPlacesTheHandAndPlaysTheGestureOfItsType) {
         hand->DisplayHand(row.type, row.pos);
         for (int frame = 0; frame < 40; ++frame) {
             app.Frames(1);
-            ExpectAt(hand->transform().localPosition(), row.pos);
+            ExpectNear(hand->transform().localPosition(), row.pos);
         }
         EXPECT_TRUE(hand->_animator->IsInState(row.state));
     }
@@ -60,10 +58,10 @@ TEST_F(HandManagerTest, TheGesturesPoseTheChildAndATapAfterASwipeStartsFromItsOw
     EXPECT_GT(pose->localPosition().z, HandTemplate::kSwipeFrom.z + 0.2f);  // running up the stroke
     hand->DisplayHand(HandType::TAP, {0.f, 0.2f, -1.4f});
     app.Frames(1);
-    ExpectAt(pose->localPosition(), HandTemplate::kTapRest);
+    ExpectNear(pose->localPosition(), HandTemplate::kTapRest);
     app.Advance(HandTemplate::kTapDuration * 0.5f);
     EXPECT_LT(pose->localScale().x, 0.95f);  // pressed
-    ExpectAt(pose->localPosition(), HandTemplate::kTapRest);
+    ExpectNear(pose->localPosition(), HandTemplate::kTapRest);
 }
 
 TEST_F(HandManagerTest, HiddenTheHandKeepsItsPlaceAndGesture) {
@@ -76,7 +74,7 @@ TEST_F(HandManagerTest, HiddenTheHandKeepsItsPlaceAndGesture) {
     app.Frames(2);
     hand->Visible(true);
     EXPECT_TRUE(hand->gameObject().activeSelf());
-    ExpectAt(hand->transform().localPosition(), {0.f, 0.f, -1.f});
+    ExpectNear(hand->transform().localPosition(), {0.f, 0.f, -1.f});
     EXPECT_TRUE(hand->_animator->IsInState("Swipe"));
 }
 

@@ -14,8 +14,9 @@ namespace Corvane {
 struct LevelInfo {
     std::string Name = "これが表示されているのはおかしい";
     easel::Color TshirtColor = easel::Color::white();
-    std::vector<std::shared_ptr<const easel::Texture>> maskTextures;  // one per layer; its length is the layer count
-    std::vector<easel::Color> rollerColors;                     // at least as long as maskTextures
+    std::vector<std::shared_ptr<const easel::Texture>>
+        maskTextures;                        // one per layer; its length is the layer count
+    std::vector<easel::Color> rollerColors;  // at least as long as maskTextures
     bool IsConsiderOrder = false;
     std::int32_t LimitMaskCount = 0;  // 0 is read as 1
 };

@@ -66,9 +66,9 @@ protected:
         if (!app) return;
         CoreServices::ResetForTests();  // the services go before the app's data folder
         app.reset();
-        easel::AnalyticsService::SetCurrent(previousAnalytics);
-        easel::RemoteConfigService::SetCurrent(previousRemote);
-        easel::AdMediationSdk::SetCurrent(previousAds);
+        pellimor::services::AnalyticsService::SetCurrent(previousAnalytics);
+        pellimor::services::RemoteConfigService::SetCurrent(previousRemote);
+        pellimor::services::AdMediationSdk::SetCurrent(previousAds);
         easel::StartupHooks::Clear();
         easel::Templates::Clear();
         std::filesystem::remove(remoteFile);
@@ -77,7 +77,7 @@ protected:
 
     // A first run whose remote configuration hands out `groups` (a JSON object of "TestGroupN" → option),
     // with `finished` levels already finished. The shipped records play, but for level "2" (three layers in
-    // order, one use per mask) and level "3" (the same without order).
+    // order, one use per mask), level "3" (the same without order) and level "4" (in order, two uses).
     void Start(const std::string& groups, int finished = 0) {
         Stop();
         CoreServices::ResetForTests();
@@ -86,16 +86,16 @@ protected:
         const std::string tag = std::to_string(::getpid());
         remoteFile = std::filesystem::temp_directory_path() / ("pellimor-play-remote-" + tag + ".json");
         ASSERT_FALSE(easel::Files::WriteAll(remoteFile, groups));
-        previousRemote =
-            easel::RemoteConfigService::SetCurrent(std::make_shared<easel::DesktopRemoteConfig>(remoteFile));
-        easel::HouseAdNetwork::Settings ads;
+        previousRemote = pellimor::services::RemoteConfigService::SetCurrent(
+            std::make_shared<pellimor::services::DesktopRemoteConfig>(remoteFile));
+        pellimor::services::HouseAdNetwork::Settings ads;
         ads.latencySeconds = 0.3;
-        network = std::make_shared<easel::HouseAdNetwork>(ads);
-        previousAds = easel::AdMediationSdk::SetCurrent(network);
+        network = std::make_shared<pellimor::services::HouseAdNetwork>(ads);
+        previousAds = pellimor::services::AdMediationSdk::SetCurrent(network);
         analyticsDir = std::filesystem::temp_directory_path() / ("pellimor-play-analytics-" + tag);
         std::filesystem::remove_all(analyticsDir);
-        previousAnalytics = easel::AnalyticsService::SetCurrent(
-            std::make_shared<easel::DesktopAnalytics>(analyticsDir / "events.jsonl"));
+        previousAnalytics = pellimor::services::AnalyticsService::SetCurrent(
+            std::make_shared<pellimor::services::DesktopAnalytics>(analyticsDir / "events.jsonl"));
 
         TestApp::Options o;
         o.buildScene = [this, finished] {
@@ -104,11 +104,11 @@ protected:
             manager = easel::FindObjectOfType<Manager>();
             auto records = std::make_shared<LevelInfoData>(*manager->_levelInfoData);
             for (auto& record : records->levelInfos)
-                if (record && (record->Name == "2" || record->Name == "3")) {
-                    const bool order = record->Name == "2";
-                    record = testing::TestRecord(record->Name, 3);
-                    record->IsConsiderOrder = order;
-                    record->LimitMaskCount = 1;
+                if (record && (record->Name == "2" || record->Name == "3" || record->Name == "4")) {
+                    const std::string name = record->Name;
+                    record = testing::TestRecord(name, 3);
+                    record->IsConsiderOrder = name != "3";
+                    record->LimitMaskCount = name == "4" ? 2 : 1;
                 }
             manager->_levelInfoData = records;
             // A stand-in hand with the two gestures.
@@ -170,8 +170,9 @@ protected:
     }
     void WatchRewardedAd() {
         ASSERT_TRUE(app->RunUntil(
-            [&] { return network->currentCard() == easel::HouseAdNetwork::CardKind::Rewarded; }, 2.f));
-        app->Advance(static_cast<float>(easel::HouseAdNetwork::kRewardSeconds) + 0.2f);
+            [&] { return network->currentCard() == pellimor::services::HouseAdNetwork::CardKind::Rewarded; },
+            2.f));
+        app->Advance(static_cast<float>(pellimor::services::HouseAdNetwork::kRewardSeconds) + 0.2f);
         ASSERT_TRUE(app->RunUntil([&] { return network->closeButton() != nullptr; }, 3.f));
         const auto corners = network->closeButton()->gameObject().rectTransform()->GetWorldCorners();
         app->Tap(glm::vec2(corners[0] + corners[2]) * 0.5f);
@@ -205,10 +206,10 @@ protected:
     static bool ColliderOn(Mask* mask) { return mask->GetComponent<easel::BoxCollider>()->enabled(); }
 
     std::filesystem::path remoteFile, analyticsDir;
-    std::shared_ptr<easel::RemoteConfigService> previousRemote;
-    std::shared_ptr<easel::AnalyticsService> previousAnalytics;
-    std::shared_ptr<easel::AdMediationSdk> previousAds;
-    std::shared_ptr<easel::HouseAdNetwork> network;
+    std::shared_ptr<pellimor::services::RemoteConfigService> previousRemote;
+    std::shared_ptr<pellimor::services::AnalyticsService> previousAnalytics;
+    std::shared_ptr<pellimor::services::AdMediationSdk> previousAds;
+    std::shared_ptr<pellimor::services::HouseAdNetwork> network;
     std::unique_ptr<TestApp> app;
     Manager* manager = nullptr;
     HandManager* hand = nullptr;
@@ -525,6 +526,15 @@ TEST_F(LevelPlayTest, ResetEmptiesTheItemRefillsTheCountersAndReturnsTheCountToZ
 
 TEST_F(LevelPlayTest, AHintDuringAPeelWaitsForItAndAfterTheClearDoesNothing) {
     Start("{}", 1);
+    // A set without a roller for the next layer: the hint logs and changes nothing.
+    PaintRoller* roller1 = RollerNumbered(1);
+    roller1->_rollerNumber = 0;
+    level().OnCompleteShowHintRewardAd();
+    EXPECT_EQ(app->log().Count(easel::LogLevel::Error, "no mask or roller numbered 1"), 1);
+    EXPECT_FALSE(level().isHintMode());
+    EXPECT_TRUE(manager->hud().hintButton);  // what the paid hint hid comes back
+    roller1->_rollerNumber = 1;
+
     Stroke(1, 1);
     level().OnCompleteShowHintRewardAd();  // granted while the peel runs
     EXPECT_FALSE(level().isHintMode());
@@ -665,6 +675,34 @@ TEST_F(LevelPlayTest, TheHintButtonAppearsEightSecondsIntoALevelOnceAndNeverOnTh
         app->Advance(1.f);
         EXPECT_FALSE(manager->hud().hintButton);  // once per level
     }
+}
+
+TEST_F(LevelPlayTest, AnUndoThatLiftsTheCountAlsoLiftsTheDeadEndLook) {
+    Start(R"({"TestGroup1":"UsageLimitType_2"})", 3);  // level "4": in order, two uses per mask
+    for (const auto& [mask, roller] : {std::pair{1, 1}, {2, 2}, {2, 2}, {1, 1}}) {
+        Stroke(mask, roller);
+        app->Advance(1.6f);
+    }
+    ASSERT_EQ(level().collectCount(), 1);  // the last layer 1 spoilt layer 2, whose mask is spent
+    EXPECT_TRUE(manager->hud().undoAttention);
+    manager->OnClickUndo();
+    app->Advance(0.5f);
+    EXPECT_EQ(level().collectCount(), 2);
+    EXPECT_FALSE(manager->hud().undoAttention);
+}
+
+TEST_F(LevelPlayTest, ABossEntryAfterAClearedLevelStartsAtOnceUntilItsOfferExists) {
+    Start("{}", 14);  // level 15; the default bundle's next entry is "16_Boss"
+    const int layers = static_cast<int>(level().MaskTextures().size());
+    for (int k = 1; k <= layers; ++k) {
+        Stroke(k, k);
+        app->Advance(1.6f);
+    }
+    ASSERT_TRUE(level().gameOver());
+    ASSERT_TRUE(app->RunUntil([&] { return manager->levelIndex() == 15; }, 5.f));
+    EXPECT_TRUE(manager->isBossLevel());
+    EXPECT_EQ(level().LevelInfo()->Name, "16");
+    EXPECT_TRUE(app->RunUntil([&] { return manager->state() == State::Game; }, 1.f));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/effects/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "game/GameStartup.h"
 #include "game/core/CoreServices.h"
@@ -20,7 +21,6 @@
 #include "game/puzzle/Mask.h"
 #include "game/puzzle/MaskRollerManager.h"
 #include "game/puzzle/PaintRoller.h"
-#include "game/scene/HandTemplate.h"
 #include "game/scene/MainScene.h"
 
 namespace Corvane {
@@ -33,23 +33,19 @@ class TurtorialTest : public ::testing::Test {
 protected:
     TurtorialTest() {
         CoreServices::ResetForTests();
-        easel::StartupHooks::Clear();
         RegisterGame();
         easel::testing::TestApp::Options o;
         o.buildScene = [this] {
             MainScene::Build();
             manager = easel::FindObjectOfType<Manager>();
-            hand = HandTemplate::Hand(HandTemplate::Build());
-            manager->_handManager = hand;
+            hand = manager->_handManager.get();
         };
         app = std::make_unique<easel::testing::TestApp>(o);
         EXPECT_TRUE(app->RunUntil([&] { return manager->state() == State::Game; }, 5.f));
     }
     ~TurtorialTest() override {
-        CoreServices::ResetForTests();
+        CoreServices::ResetForTests();  // the services go before the app's data folder
         app.reset();
-        easel::StartupHooks::Clear();
-        easel::Templates::Clear();
     }
 
     Level& level() const { return *manager->level(); }
@@ -81,12 +77,15 @@ protected:
     // which of them it points at.
     static bool OverARoller(glm::vec3 at) { return at.z < -0.6f; }
 
+    const easel::testing::ScopedReset hooks{&easel::StartupHooks::Clear};
+    const easel::testing::ScopedReset templates{&easel::Templates::Clear};
     std::unique_ptr<easel::testing::TestApp> app;
     Manager* manager = nullptr;
     HandManager* hand = nullptr;
 };
 
 TEST_F(TurtorialTest, AWaitingHandRoutineNeverShowsTheHandAfterANewerOneOrAfterItWasHidden) {
+    ASSERT_NE(hand, nullptr);  // the scene's own hand
     ASSERT_EQ(manager->levelIndex(), 0);
     // Mask 1 tapped before its hand appeared: the hand goes to the roller and stays there (the level's first
     // routine would bring it back over the mask on the item at 0.5 s).
@@ -121,6 +120,7 @@ TEST_F(TurtorialTest, AWaitingHandRoutineNeverShowsTheHandAfterANewerOneOrAfterI
 }
 
 TEST_F(TurtorialTest, ANextMaskTappedBeforeThePeelEndsKeepsTheHandOnItsRoller) {
+    ASSERT_NE(hand, nullptr);
     app->Advance(0.6f);
     EXPECT_EQ(HandAt(), PointFor(MaskNumbered(1)));
     TapMask(1);

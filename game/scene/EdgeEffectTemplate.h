@@ -13,14 +13,12 @@
 
 #include <glm/glm.hpp>
 
+#include "game/puzzle/EdgeFinishEffect.h"
+
 namespace easel {
 class Mesh;
 class SceneObject;
 }  // namespace easel
-
-namespace Hollabee::View {
-class EdgeFinishEffect;
-}
 
 namespace Corvane {
 

@@ -11,14 +11,14 @@
 
 #include <glm/glm.hpp>
 
+#include "game/puzzle/HandManager.h"
+
 namespace easel {
 class Mesh;
 class SceneObject;
 }  // namespace easel
 
 namespace Corvane {
-
-class HandManager;
 
 class HandTemplate {
 public:

@@ -222,10 +222,10 @@ easel::Text* TextNode(const char* name, easel::Transform* parent, vec2 position,
 easel::Image* Card(SceneObject* o, int width, int height, int radius, bool raycast) {
     ImageNode("Shadow", &o->transform(), {0.f, -8.f},
               {static_cast<float>(width) + 24.f, static_cast<float>(height) + 24.f},
-              easel::HouseAdArt::SoftShadow(width + 24, height + 24), kShadow);
+              pellimor::services::HouseAdArt::SoftShadow(width + 24, height + 24), kShadow);
     return AddImage(Node("Card", &o->transform(), {0.5f, 0.5f}, {0.f, 0.f},
                          {static_cast<float>(width), static_cast<float>(height)}),
-                    easel::HouseAdArt::RoundedRect(width, height, radius), kCard, raycast);
+                    pellimor::services::HouseAdArt::RoundedRect(width, height, radius), kCard, raycast);
 }
 
 // --- The pieces ---
@@ -254,13 +254,14 @@ ButtonParts BuildUndo(easel::Transform* canvas) {
     // the shadow keeps the default size, so the grown card stands out over it.
     const int small = static_cast<int>(kButtonSize);
     ImageNode("Shadow", &buttonObject->transform(), {0.f, -8.f}, {kButtonSize + 24.f, kButtonSize + 24.f},
-              easel::HouseAdArt::SoftShadow(small + 24, small + 24), kShadow);
-    easel::Image* background = ImageNode("Background", &buttonObject->transform(), {0.f, 0.f},
-                                         {kButtonAttentionSize, kButtonAttentionSize},
-                                         easel::HouseAdArt::RoundedRect(big, big, 40), kCard, true);
+              pellimor::services::HouseAdArt::SoftShadow(small + 24, small + 24), kShadow);
+    easel::Image* background = ImageNode(
+        "Background", &buttonObject->transform(), {0.f, 0.f}, {kButtonAttentionSize, kButtonAttentionSize},
+        pellimor::services::HouseAdArt::RoundedRect(big, big, 40), kCard, true);
     SceneObject* flashObject = easel::CreateUIObject("Flash", &background->gameObject().transform());
     flashObject->rectTransform()->StretchToParent();
-    easel::Image* flash = AddImage(flashObject, easel::HouseAdArt::RoundedRect(big, big, 40), kUndoFlash);
+    easel::Image* flash =
+        AddImage(flashObject, pellimor::services::HouseAdArt::RoundedRect(big, big, 40), kUndoFlash);
     easel::Image* icon =
         ImageNode("Icon", &buttonObject->transform(), {0.f, 20.f}, {88.f, 88.f}, UndoIcon(), kUndoIcon);
     easel::Text* text = TextNode("Text", &buttonObject->transform(), {0.f, -46.f}, {140.f, 52.f}, 32,
@@ -299,7 +300,7 @@ ButtonParts BuildHint(easel::Transform* canvas) {
     TextNode("Text", &buttonObject->transform(), {0.f, -46.f}, {140.f, 52.f}, 32,
              Localization::GetText(Key::gameHint));
     ImageNode("AdBadge", &buttonObject->transform(), {58.f, 58.f}, {52.f, 40.f},
-              easel::HouseAdArt::RoundedRect(52, 40, 14), kAdBadge);
+              pellimor::services::HouseAdArt::RoundedRect(52, 40, 14), kAdBadge);
     ImageNode("Play", &buttonObject->transform(), {59.f, 58.f}, {28.f, 28.f}, PlayIcon(), Color::white());
     return {root, button};
 }
@@ -321,14 +322,15 @@ UI::ProgressGauge* BuildGauge(easel::Transform* canvas, easel::CanvasGroup*& gro
     group = o->AddComponent<easel::CanvasGroup>();
     group->blocksRaycasts = false;
     ImageNode("Shadow", &o->transform(), {0.f, -5.f}, {kWidth + 20.f, kHeight + 20.f},
-              easel::HouseAdArt::SoftShadow(kWidth + 20, kHeight + 20), kShadow);
+              pellimor::services::HouseAdArt::SoftShadow(kWidth + 20, kHeight + 20), kShadow);
     ImageNode("Frame", &o->transform(), {0.f, 0.f}, {kWidth, kHeight},
-              easel::HouseAdArt::RoundedRect(kWidth, kHeight, kHeight / 2), kCard);
+              pellimor::services::HouseAdArt::RoundedRect(kWidth, kHeight, kHeight / 2), kCard);
     constexpr int kInnerW = kWidth - 2 * kInset, kInnerH = kHeight - 2 * kInset;
     ImageNode("Track", &o->transform(), {0.f, 0.f}, {kInnerW, kInnerH},
-              easel::HouseAdArt::RoundedRect(kInnerW, kInnerH, kInnerH / 2), kGaugeTrack);
-    easel::Image* fill = ImageNode("Fill", &o->transform(), {0.f, 0.f}, {kInnerW, kInnerH},
-                                   easel::HouseAdArt::RoundedRect(kInnerW, kInnerH, kInnerH / 2), kGaugeFill);
+              pellimor::services::HouseAdArt::RoundedRect(kInnerW, kInnerH, kInnerH / 2), kGaugeTrack);
+    easel::Image* fill =
+        ImageNode("Fill", &o->transform(), {0.f, 0.f}, {kInnerW, kInnerH},
+                  pellimor::services::HouseAdArt::RoundedRect(kInnerW, kInnerH, kInnerH / 2), kGaugeFill);
     fill->setType(easel::Image::Type::Filled);
     fill->setFillMethod(easel::Image::FillMethod::Horizontal);
     fill->setFillAmount(0.f);
@@ -342,7 +344,7 @@ UI::ProgressGauge* BuildGauge(easel::Transform* canvas, easel::CanvasGroup*& gro
         for (int k = 1; k < segments; ++k) {
             const float x = (static_cast<float>(k) / static_cast<float>(segments) - 0.5f) * kInnerW;
             ImageNode("Divider", &marker->transform(), {x, 0.f}, {6.f, kInnerH + 2.f},
-                      easel::HouseAdArt::RoundedRect(6, kInnerH + 2, 3), kCard);
+                      pellimor::services::HouseAdArt::RoundedRect(6, kInnerH + 2, 3), kCard);
         }
         marker->SetActive(false);
         gauge->_gaugesSplits.push_back(marker);
@@ -412,7 +414,7 @@ SceneObject* BuildHud() {
     view->_exampleImage = picture;
     ImageNode("ZoomBadge", &exampleButton->transform(),
               {kExampleCard * 0.5f - 14.f, -kExampleCard * 0.5f + 14.f}, {60.f, 60.f},
-              easel::HouseAdArt::Circle(60), kCard);
+              pellimor::services::HouseAdArt::Circle(60), kCard);
     ImageNode("Zoom", &exampleButton->transform(), {kExampleCard * 0.5f - 14.f, -kExampleCard * 0.5f + 14.f},
               {40.f, 40.f}, MagnifierIcon(), kInk);
 
@@ -423,7 +425,7 @@ SceneObject* BuildHud() {
     SceneObject* closeBadge =
         Node("Close", &close->transform(), {0.5f, 0.5f},
              {kExampleCard * 1.f + 10.f, 120.f + kExampleCard * 1.f + 10.f}, {84.f, 84.f});
-    AddImage(closeBadge, easel::HouseAdArt::Circle(84), kCard);
+    AddImage(closeBadge, pellimor::services::HouseAdArt::Circle(84), kCard);
     ImageNode("X", &closeBadge->transform(), {0.f, 0.f}, {48.f, 48.f}, CloseIcon(), kInk);
     view->_exampleImageRoot = Node("ExampleImageRoot", canvas, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
 

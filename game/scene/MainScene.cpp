@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -28,6 +29,7 @@
 #include "game/puzzle/EdgeFinishEffect.h"
 #include "game/puzzle/ExampleFactory.h"
 #include "game/puzzle/Frame.h"
+#include "game/puzzle/HandManager.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/LevelBuilder.h"
 #include "game/puzzle/LevelRecords.h"
@@ -204,13 +206,101 @@ void BuildHud(Manager* manager) {
         });
 }
 
-// The hint hand above the play area and the edge effect over the print square, both at the scene root
-// (callers pass world positions).
+// Confetti: soft pastel pairs, each system blending between two neighbouring hues.
+struct ConfettiColors {
+    Color a, b;
+};
+constexpr ConfettiColors kShowerColors[] = {
+    {{1.f, 0.56f, 0.70f, 1.f}, {1.f, 0.68f, 0.54f, 1.f}},      // pink to coral
+    {{0.44f, 0.86f, 0.72f, 1.f}, {0.50f, 0.76f, 0.98f, 1.f}},  // mint to sky
+    {{1.f, 0.86f, 0.42f, 1.f}, {1.f, 0.74f, 0.50f, 1.f}},      // lemon to peach
+    {{0.72f, 0.60f, 0.97f, 1.f}, {0.86f, 0.62f, 0.94f, 1.f}},  // lavender to lilac
+};
+constexpr ConfettiColors kPopperLeft{{1.f, 0.56f, 0.70f, 1.f}, {1.f, 0.86f, 0.42f, 1.f}};
+constexpr ConfettiColors kPopperRight{{0.44f, 0.86f, 0.72f, 1.f}, {0.72f, 0.60f, 0.97f, 1.f}};
+// Above the layers, the hanger and the edge effect; below the hand.
+constexpr float kConfettiY = 1.5f;
+
+// Paper pieces tumbling as they fly (turned about every axis, so each shows at its own slant), fading over
+// the last third of their lives.
+easel::ParticleSystem* AddConfetti(const char* name, easel::Transform* parent, glm::vec3 position, float turn,
+                                   const ConfettiColors& colors) {
+    auto* ps = Node(name, parent, position, {0.f, turn, 0.f})->AddComponent<easel::ParticleSystem>();
+    ps->main.looping = false;
+    ps->main.playOnAwake = false;
+    ps->main.startSize3D = true;
+    ps->main.startSizeX = {0.055f, 0.09f};
+    ps->main.startSizeY = {0.028f, 0.045f};
+    ps->main.startRotation3D = true;
+    ps->main.startRotationX = {0.f, 70.f};
+    ps->main.startRotationY = {0.f, 70.f};
+    ps->main.startRotationZ = {0.f, 360.f};
+    ps->main.startColor = colors.a;
+    ps->main.randomStartColor = true;
+    ps->main.startColorMax = colors.b;
+    ps->main.simulationSpace = easel::ParticleSimulationSpace::World;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.color.SetKeys({{Color::white(), 0.f}, {Color::white(), 1.f}},
+                                        {{1.f, 0.f}, {1.f, 0.66f}, {0.f, 1.f}});
+    ps->setSharedMaterial(std::make_shared<easel::Material>("Particles/Unlit"));
+    return ps;
+}
+
+// The celebration of a cleared level: confetti bursting up from the screen's lower corners and drifting
+// down from above its top edge; the last piece is gone 2.5 s after Play, before the next level slides in.
+// The root emits nothing itself; Play reaches every child.
+easel::ParticleSystem* BuildConfetti() {
+    SceneObject* root = Node("CompleteParticle", nullptr, {0.f, kConfettiY, 0.f});
+    root->SetActive(false);  // assembled first: a system enabled with its default settings would play at once
+    auto* all = root->AddComponent<easel::ParticleSystem>();
+    all->main.looping = false;
+    all->main.playOnAwake = false;
+    all->main.duration = 0.1f;
+    all->emission.enabled = false;
+    easel::Transform* r = &root->transform();
+
+    // Shower: a band above the screen (wide enough for a 3:4 screen), falling slowly down the screen (-z).
+    const float showerZ = L::kHalfHeight + 0.7f;
+    for (const ConfettiColors& colors : kShowerColors) {
+        easel::ParticleSystem* ps = AddConfetti("Shower", r, {0.f, 0.f, showerZ}, 180.f, colors);
+        ps->main.duration = 0.6f;
+        ps->main.startLifetime = {1.4f, 1.9f};
+        ps->main.startSpeed = {0.8f, 1.6f};
+        ps->main.maxParticles = 60;
+        ps->emission.rateOverTime = 22.f;
+        ps->emission.bursts = {{0.f, 14, 1, 0.01f}};
+        ps->shape.shapeType = easel::ParticleShapeType::Box;
+        ps->shape.boxSize = {4.f, 0.f, 1.4f};
+    }
+    // Poppers: one quick burst from each lower corner, fanning up and in.
+    const glm::vec3 corner{L::kHalfWidth - 0.05f, 0.f, -L::kHalfHeight + 0.1f};
+    for (const bool left : {true, false}) {
+        easel::ParticleSystem* ps =
+            AddConfetti(left ? "PopperLeft" : "PopperRight", r, {left ? -corner.x : corner.x, 0.f, corner.z},
+                        left ? 24.f : -24.f, left ? kPopperLeft : kPopperRight);
+        ps->main.duration = 0.3f;
+        ps->main.startLifetime = {1.2f, 1.8f};
+        ps->main.startSpeed = {1.6f, 4.6f};
+        ps->main.maxParticles = 50;
+        ps->emission.rateOverTime = 0.f;
+        ps->emission.bursts = {{0.f, 30, 2, 0.08f}};
+        ps->shape.shapeType = easel::ParticleShapeType::Cone;
+        ps->shape.angle = 22.f;
+        ps->shape.radius = 0.05f;
+        ps->shape.scale = {1.f, 0.2f, 1.f};  // the fan stays flat over the play plane, under the hand
+    }
+    root->SetActive(true);
+    return all;
+}
+
+// The hint hand above the play area, the edge effect over the print square and the confetti of a cleared
+// level, all at the scene root (callers pass world positions).
 void BuildEffects(Manager* manager) {
     if (const auto hand = easel::Templates::Find(std::string(HandTemplate::kPath)))
         manager->_handManager = HandTemplate::Hand(easel::Instantiate(*hand));
     if (const auto edge = easel::Templates::Find(std::string(EdgeEffectTemplate::kPath)))
         manager->_edgeFinishEffect = EdgeEffectTemplate::Effect(easel::Instantiate(*edge));
+    manager->_completeParticle = BuildConfetti();
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // (Corvane::Level and its LevelBuilder), item root, hanger display, stroke nodes and the four mask-and-roller
 // sets, the grid frame, the example picture with its own camera and render texture (outside the level
 // root), a collider under the play area for drag rays, the game manager with the level records, the main
-// button on a full-screen UI element, the HUD over it, the hint hand and the edge effect. The game manager
-// then builds the saved level and slides it in.
+// button on a full-screen UI element, the HUD over it, the hint hand, the edge effect and the confetti of a
+// cleared level. The game manager then builds the saved level and slides it in.
 #include <memory>
 
 namespace easel {

@@ -9,13 +9,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Templates.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestApp.h"
-#include "game/localization/LocalizationManager.h"
 #include "game/core/CoreServices.h"
+#include "game/core/Manager.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/puzzle/ExampleFactory.h"
 #include "game/puzzle/Mask.h"
 #include "game/puzzle/MaskRollerManager.h"
@@ -183,6 +185,37 @@ TEST_F(MainSceneTest, TapRaysHitMasksAndRollersAndDragRaysHitThePlayArea) {
     for (const float x : {-1.3f, 0.f, 1.3f})
         for (const float z : {-2.4f, 0.f, 2.4f})
             EXPECT_TRUE(easel::Physics::Raycast(rayThrough({x, 0.f, z}), 5000.f));
+}
+
+// The cleared level's confetti: one Play fills the screen from both lower corners and its top edge, and
+// every piece is gone before the next level has slid in.
+TEST_F(MainSceneTest, ConfettiBurstsFromTheLowerCornersAndFallsFromTheTopThenClears) {
+    Start(1080, 1920);
+    auto* manager = easel::FindObjectOfType<Manager>();
+    ASSERT_TRUE(manager && manager->_completeParticle);
+    easel::ParticleSystem& confetti = *manager->_completeParticle;
+    for (const auto* ps : confetti.gameObject().GetComponentsInChildren<easel::ParticleSystem>())
+        EXPECT_TRUE(ps->isStopped()) << ps->gameObject().name();  // nothing before the clear
+    manager->PlayParticle();
+    app_->Advance(0.5f);
+    int lowerLeft = 0, lowerRight = 0, top = 0, inFront = 0, total = 0;
+    for (const auto* ps : confetti.gameObject().GetComponentsInChildren<easel::ParticleSystem>())
+        for (const auto& p : ps->particles()) {
+            const glm::vec3 at = ps->WorldPosition(p);
+            const glm::vec3 v = easel::Camera::main()->WorldToViewportPoint(at);
+            ++total;
+            if (at.y > 1.f) ++inFront;  // above the layers, the hanger and the edge effect
+            if (v.x < 0.5f && v.y < 0.5f) ++lowerLeft;
+            if (v.x > 0.5f && v.y < 0.5f) ++lowerRight;
+            if (v.y > 0.8f && v.y < 1.f) ++top;
+        }
+    EXPECT_GT(lowerLeft, 20);
+    EXPECT_GT(lowerRight, 20);
+    EXPECT_GT(top, 10);
+    EXPECT_EQ(inFront, total);
+    app_->Advance(Manager::kLabelWait + Manager::kLabelGrow + Manager::kAfterLabelWait);
+    for (const auto* ps : confetti.gameObject().GetComponentsInChildren<easel::ParticleSystem>())
+        EXPECT_EQ(ps->particleCount(), 0) << ps->gameObject().name();
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ using L = SceneLayout;
 constexpr Color kInk{0.25f, 0.23f, 0.36f, 1.f};
 constexpr Color kTextShadow{0.25f, 0.23f, 0.36f, 0.28f};
 constexpr Color kPlaceColor{1.f, 1.f, 1.f, 0.55f};
-constexpr Color kHandleColor{0.36f, 0.34f, 0.48f, 1.f};
+// A light steel frame: it reads apart from the garments' dark ink outline it often lies over.
+constexpr Color kHandleColor{0.72f, 0.74f, 0.84f, 1.f};
 constexpr Color kGripColor{1.f, 0.66f, 0.45f, 1.f};
 constexpr Color kWood{0.86f, 0.68f, 0.50f, 1.f};
 constexpr float kRollerLength = 0.4f;
@@ -235,7 +236,9 @@ SceneObject* BuildRoller() {
     ps->emission.rateOverTime = 40.f;
     ps->shape.shapeType = easel::ParticleShapeType::Box;
     ps->shape.boxSize = {kRollerLength, 0.01f, 0.02f};
-    ps->setSharedMaterial(std::make_shared<easel::Material>("Particles/Unlit"));
+    auto droplet = std::make_shared<easel::Material>("Particles/Unlit");
+    droplet->SetFloat("_Round", 1.f);  // round droplets
+    ps->setSharedMaterial(std::move(droplet));
     roller->_particles.push_back(ps);
     specks->SetActive(false);
     return root;
@@ -250,7 +253,8 @@ SceneObject* BuildHanger() {
     static const auto knob = easel::MeshFactory::Cylinder(0.05f, 0.03f, 16);
     AddMesh(Child("Bar", hanger), bar, LitMaterial(kWood));
     AddMesh(Child("Hook", hanger, {0.f, 0.16f, 0.f}), hook, LitMaterial(kWood));
-    AddMesh(Child("Knob", hanger, {0.f, 0.29f, 0.f}, {90.f, 0.f, 0.f}), knob, LitMaterial(kWood));
+    // The knob caps the hook: a little nearer the camera, so the rod's end never shows through it.
+    AddMesh(Child("Knob", hanger, {0.f, 0.29f, -0.03f}, {90.f, 0.f, 0.f}), knob, LitMaterial(kWood));
     return hanger;
 }
 

@@ -153,10 +153,11 @@ void CheckHintRecovery(const PlayModel& start, CaseList& cases) {
 // those strokes (for a hinted stroke the hint's gift stays), which only layer undo reaches.
 void CheckUndoAttention(const PlayModel& start, CaseList& withoutUndo, CaseList& withUndo) {
     PlayModel::Memo known;
-    std::map<std::vector<std::int32_t>, bool> seen;
+    std::map<std::vector<std::int32_t>, bool> seen, judgedAfterUndo;
     std::deque<PlayModel> queue{start};
     seen.emplace(start.Key(), true);
     const auto judge = [&](const PlayModel& state, std::string_view what, CaseList& cases) {
+        if (&cases == &withUndo && !judgedAfterUndo.emplace(state.Key(), true).second) return;
         const bool attention = state.DeadEnd();
         const bool stuck = !state.FinishLeft(known);
         if (attention == stuck) return;
@@ -178,14 +179,17 @@ void CheckUndoAttention(const PlayModel& start, CaseList& withoutUndo, CaseList&
                 if (roller == 0) next.MaskAdd(mask);
                 if (!next.CanStroke(mask)) continue;
                 next.Stroke(mask, roller == 0 ? mask : roller);
-                judge(next, "after a stroke", withoutUndo);
+                const bool fresh = seen.emplace(next.Key(), true).second;
+                if (fresh) judge(next, "after a stroke", withoutUndo);
                 // The look is taken again once the wipe has set the new count: judged before it, an undo that
                 // lifts the count (the undone stroke had spoilt a layer) would keep the attention.
                 PlayModel wiped = next;
                 wiped.UndoLayer();
                 judge(wiped, "after undoing the last layer", withUndo);
-                next.Compact();
-                if (seen.emplace(next.Key(), true).second) queue.push_back(std::move(next));
+                if (fresh) {
+                    next.Compact();
+                    queue.push_back(std::move(next));
+                }
             }
     }
 }
@@ -277,22 +281,29 @@ std::vector<Finding> LevelChecks::CheckPicture(const LevelInfo& level) {
         }
     }
 
-    // One pass over the print area: which layer is on top, and who covers whom.
+    // One pass over the print area counts the pixels of each combination of layers painted there; who is on
+    // top and who covers whom follow from those counts.
     const std::size_t pixels = static_cast<std::size_t>(first->width()) * first->height();
+    std::vector<const std::uint8_t*> alpha;
+    for (const auto& texture : level.maskTextures) alpha.push_back(texture->pixels().data() + 3);
+    std::vector<std::size_t> combination(std::size_t{1} << layers, 0);
+    for (std::size_t p = 0; p < pixels; ++p) {
+        std::size_t bits = 0;
+        for (std::size_t k = 0; k < layers; ++k)
+            bits |= static_cast<std::size_t>(alpha[k][p * 4] >= kPaintAlpha) << k;
+        ++combination[bits];
+    }
     std::vector<std::size_t> onTop(layers, 0), shownOver(layers, 0);
     std::vector<std::vector<std::size_t>> overlap(layers, std::vector<std::size_t>(layers, 0));
-    std::vector<bool> paint(layers);
-    for (std::size_t p = 0; p < pixels; ++p) {
-        std::size_t top = layers;
-        for (std::size_t k = 0; k < layers; ++k) {
-            paint[k] = level.maskTextures[k]->pixels()[p * 4 + 3] >= kPaintAlpha;
-            if (paint[k]) top = k;
-        }
-        if (top == layers) continue;
-        ++onTop[top];
-        if (top > 0 && paint[top - 1]) ++shownOver[top];
+    for (std::size_t bits = 1; bits < combination.size(); ++bits) {
+        std::size_t top = 0;
         for (std::size_t k = 0; k < layers; ++k)
-            for (std::size_t j = k + 1; j < layers; ++j) overlap[k][j] += paint[k] && paint[j];
+            if (bits >> k & 1) top = k;
+        onTop[top] += combination[bits];
+        if (top > 0 && (bits >> (top - 1) & 1)) shownOver[top] += combination[bits];
+        for (std::size_t k = 0; k < layers; ++k)
+            for (std::size_t j = k + 1; j < layers; ++j)
+                if ((bits >> k & 1) && (bits >> j & 1)) overlap[k][j] += combination[bits];
     }
     const auto share = [pixels](std::size_t count) {
         return static_cast<double>(count) / static_cast<double>(pixels);

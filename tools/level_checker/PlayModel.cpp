@@ -22,7 +22,7 @@ void PlayModel::Stroke(std::int32_t mask, std::int32_t roller) {
     std::int32_t& uses = _left[static_cast<std::size_t>(mask - 1)];
     if (uses != kUnlimited) --uses;
     _record.push_back({mask, roller});
-    _count = PaintedOrderChecker::GetCollectCount(_record, _considerOrder);
+    Judge();
 }
 
 void PlayModel::MaskAdd(std::int32_t mask) {
@@ -39,14 +39,19 @@ bool PlayModel::UndoLayer() {
     if (_record.empty()) return false;
     MaskAdd(PaintedOrderChecker::MaskNumber(_record.back()));
     _record.pop_back();
-    _count = PaintedOrderChecker::GetCollectCount(_record, _considerOrder);
+    Judge();
     return true;
 }
 
-bool PlayModel::LayerRight(std::int32_t layer) const {
+void PlayModel::Judge() {
+    _count = PaintedOrderChecker::GetCollectCount(_record, _considerOrder);
     Record copy = _record;
-    const Record visible = PaintedOrderChecker::UpdateList(copy, false);
-    return std::any_of(visible.begin(), visible.end(), [layer](const auto& entry) {
+    _shown = PaintedOrderChecker::UpdateList(copy, _considerOrder);
+}
+
+bool PlayModel::LayerRight(std::int32_t layer) const {
+    // Without paint order the layers that show are the latest paint through each mask.
+    return std::any_of(_shown.begin(), _shown.end(), [layer](const auto& entry) {
         return PaintedOrderChecker::MaskNumber(entry) == layer &&
                PaintedOrderChecker::RollerNumber(entry) == layer;
     });
@@ -69,39 +74,42 @@ bool PlayModel::DeadEnd() const {
 
 std::vector<std::int32_t> PlayModel::Key() const {
     std::vector<std::int32_t> key = _left;
-    Record copy = _record;
-    const Record visible = PaintedOrderChecker::UpdateList(copy, _considerOrder);
-    for (const auto& entry : visible) {
-        key.push_back(PaintedOrderChecker::MaskNumber(entry));
-        key.push_back(PaintedOrderChecker::RollerNumber(entry));
+    key.reserve(_left.size() + 2 * _shown.size());
+    for (const auto& entry : _shown) {
+        const std::int32_t mask = PaintedOrderChecker::MaskNumber(entry);
+        key.push_back(mask);
+        key.push_back(PaintedOrderChecker::RollerNumber(entry) == mask ? 1 : 0);
     }
     return key;
 }
 
 void PlayModel::Compact() {
-    Record copy = _record;
-    Record visible = PaintedOrderChecker::UpdateList(copy, _considerOrder);
-    _record = std::move(visible);
+    _record = _shown;
 }
 
 namespace {
 
 // Depth-first search over strokes. The layers that still show stand for the whole record: appending strokes
-// to a record or to its reduced form gives the same count, so states with one key share one answer.
+// to a record or to its reduced form gives the same count, so states with one key share one answer. Every
+// stroke spends a use, so the search ends; unlimited counters never get past the direct route, which always
+// clears when every mask it needs has a use.
 bool Search(const PlayModel& model, PlayModel::Memo& known) {
     if (model.cleared()) return true;
     const auto key = model.Key();
     if (const auto it = known.find(key); it != known.end()) return it->second;
     // The direct route first: the hinted layer and the ones after it, each with its own roller.
     PlayModel direct = model;
-    while (!direct.cleared() && direct.CanStroke(direct.NextLayer()))
+    for (std::int32_t k = 0; k < model.layers() && !direct.cleared() && direct.CanStroke(direct.NextLayer());
+         ++k)
         direct.Stroke(direct.NextLayer(), direct.NextLayer());
     bool found = direct.cleared();
     for (std::int32_t m = 1; !found && m <= model.layers(); ++m) {
         if (!model.CanStroke(m)) continue;
-        for (std::int32_t r = 1; !found && r <= model.layers(); ++r) {
+        // Its own roller, and one other: every wrong roller paints a wrong layer alike.
+        const std::int32_t rollers[2] = {m, m % model.layers() + 1};  // one layer: no other roller
+        for (int i = 0; !found && i < (rollers[1] == m ? 1 : 2); ++i) {
             PlayModel next = model;
-            next.Stroke(m, r);
+            next.Stroke(m, rollers[i]);
             next.Compact();
             found = Search(next, known);
         }

@@ -55,19 +55,24 @@ public:
     bool FinishLeft(Memo& known) const;
     bool FinishLeft() const;
 
-    // What decides the future of the play: the uses left and the layers that still show.
+    // What decides the future of the play: the uses left and the layers that still show, each as its mask
+    // and whether its roller is the mask's own (which roller a wrong layer has never matters).
     std::vector<std::int32_t> Key() const;
     // Drops the painting that no longer shows from the record. Later strokes count the same on the shorter
     // record; only undo needs the full one.
     void Compact();
 
 private:
+    // Only without paint order: whether layer `layer` is right among the layers that show.
     bool LayerRight(std::int32_t layer) const;
+    // The count and the layers that show, taken again after the record changed.
+    void Judge();
 
     bool _considerOrder;
     std::int32_t _maxCount;
     std::vector<std::int32_t> _left;
     Record _record;
+    Record _shown;  // the record reduced to what shows on the item
     std::int32_t _count = 0;
 };
 

@@ -1,6 +1,15 @@
 #include "tools/level_checker/PlayModel.h"
 
+#include <deque>
+#include <map>
+
 #include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.h"
+#include "game/puzzle/Level.h"
+#include "game/puzzle/MaskRollerManager.h"
+#include "game/puzzle/MaskTestSet.h"
+#include "game/puzzle/StackMask.h"
 
 namespace Corvane::Tools {
 namespace {
@@ -118,6 +127,81 @@ TEST(PlayModelTest, CompactedRecordsCountLikeWholeOnes) {
                 ASSERT_EQ(a.count(), b.count()) << "order " << order << ", record of " << record.size();
             }
         }
+}
+
+// The search tries one wrong roller per mask and keys wrong layers alike: that is sound only if which wrong
+// roller painted a layer never changes a count.
+TEST(PlayModelTest, WhichWrongRollerPaintedALayerNeverMatters) {
+    std::vector<Record> records{{}};
+    for (std::size_t from = 0; from < records.size(); ++from) {
+        if (records[from].size() == 4) continue;
+        for (std::int32_t mask = 1; mask <= 3; ++mask)
+            for (std::int32_t roller = 1; roller <= 3; ++roller) {
+                Record longer = records[from];
+                longer.push_back({mask, roller});
+                records.push_back(longer);
+            }
+    }
+    for (const bool order : {true, false})
+        for (const Record& record : records) {
+            Record other = record;
+            for (auto& entry : other)
+                if (entry[1] != entry[0]) entry[1] = 4;  // the same wrong roller everywhere
+            ASSERT_EQ(PaintedOrderChecker::GetCollectCount(record, order),
+                      PaintedOrderChecker::GetCollectCount(other, order));
+        }
+}
+
+// The play controller with its record, count and set given directly, to ask it what the model answers.
+class LevelProbe : public Level {
+public:
+    using Level::IsDeadEnd;
+    void Show(const PlayModel& model, MaskRollerManager* set,
+              const std::vector<std::shared_ptr<const easel::Texture>>& textures) {
+        _isConsiderPaintOrder = model.considerOrder();
+        _selectedList = model.record();
+        _collectCount = model.count();
+        _maskTextures = textures;
+        _maskRollerManager.assign(static_cast<std::size_t>(model.layers()), nullptr);
+        _maskRollerManager.back() = set;
+        _usedNum = model.layers() - 1;
+    }
+};
+
+// The hinted layer and the dead-end test of the model are those of the play controller, on every state that
+// strokes reach in a three-layer level with two uses per mask, with and without paint order.
+TEST(PlayModelTest, HintAndDeadEndAgreeWithThePlayController) {
+    Corvane::testing::GameTestApp app;
+    constexpr std::int32_t kLayers = 3, kUses = 2;
+    Corvane::testing::TestSet set = Corvane::testing::BuildTestSet(kLayers);
+    const auto textures = Corvane::testing::TestTextures(kLayers);
+    auto* probe = easel::CreateObject("Level")->AddComponent<LevelProbe>();
+    for (const bool order : {true, false}) {
+        std::map<std::vector<std::int32_t>, bool> seen;
+        std::deque<PlayModel> queue{PlayModel(kLayers, order, kUses)};
+        int states = 0;
+        while (!queue.empty()) {
+            const PlayModel model = queue.front();
+            queue.pop_front();
+            set.set->Init(textures, Corvane::testing::TestColors(kLayers), kUses);
+            for (std::int32_t k = 1; k <= kLayers; ++k)
+                for (std::int32_t used = model.left(k); used < kUses; ++used)
+                    set.masks[static_cast<std::size_t>(k - 1)].mask->_stackMask->ReduceMask();
+            probe->Show(model, set.set, textures);
+            ++states;
+            ASSERT_EQ(probe->NextLayerNumber(), model.NextLayer()) << "order " << order << ", " << states;
+            ASSERT_EQ(probe->IsDeadEnd(), model.DeadEnd()) << "order " << order << ", state " << states;
+            if (model.cleared()) continue;
+            for (std::int32_t mask = 1; mask <= kLayers; ++mask)
+                for (std::int32_t roller = 1; roller <= kLayers; ++roller) {
+                    if (!model.CanStroke(mask)) continue;
+                    PlayModel next = model;
+                    next.Stroke(mask, roller);
+                    if (seen.emplace(next.Key(), true).second) queue.push_back(next);
+                }
+        }
+        EXPECT_GT(states, 50) << "order " << order;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,237 @@
+// play_screenshots: pictures of levels being played, drawn headless (EGL) at 1080 × 1920. Every move goes
+// through the real input path: taps and drags at the objects' screen points → event system → main button →
+// game manager → level → raycasts.
+//   play_screenshots [FOLDER]   writes into FOLDER (default "docs"):
+//       play-level1-hand.png    a first run: level 1, the tutorial's hand pointing at mask 1
+//       play-mid-stroke.png     level 25 (three layers in order): two layers on, the third half rolled
+//       play-cleared.png        level 25 cleared: every layer, the tape gone, the hanger, the confetti
+// `make play-screenshots` redraws them in docs/.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Scene.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/SceneRenderer.h"
+#include "game/GameStartup.h"
+#include "game/core/CoreServices.h"
+#include "game/core/Manager.h"
+#include "game/puzzle/HandManager.h"
+#include "game/puzzle/Level.h"
+#include "game/puzzle/Mask.h"
+#include "game/puzzle/MaskRollerManager.h"
+#include "game/puzzle/PaintRoller.h"
+#include "game/scene/MainScene.h"
+
+namespace {
+
+using Corvane::Manager;
+using State = Quenfold::Kestrum::Manager::State;
+
+// The main scene on a first run with `finished` levels already behind the player, in a data folder of its
+// own; frames on the virtual clock.
+class Session {
+public:
+    Session(const std::filesystem::path& data, int finished) : data_(data) {
+        std::error_code ec;
+        std::filesystem::remove_all(data_, ec);
+        Corvane::RegisterGame();
+        easel::AppSettings settings;
+        settings.width = 1080;
+        settings.height = 1920;
+        settings.seed = 1;
+        settings.inMemoryPrefs = true;
+        settings.useEnvironmentLocale = false;
+        settings.locale = "en";
+        settings.dataDir = data_;
+        app_ = std::make_unique<easel::App>(settings, std::make_unique<easel::HeadlessPlatform>());
+        app_->Start([this, finished] {
+            for (int i = 0; i < finished; ++i)
+                Corvane::CoreServices::instance()->saveData().IncrementLastLevelIndex();
+            Corvane::MainScene::Build();
+            manager_ = easel::FindObjectOfType<Manager>();
+        });
+    }
+    ~Session() {
+        Corvane::CoreServices::ResetForTests();  // the services go before the app's data folder
+        app_.reset();
+        easel::StartupHooks::Clear();
+        easel::Templates::Clear();
+        std::error_code ec;
+        std::filesystem::remove_all(data_, ec);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Manager& manager() const { return *manager_; }
+    Corvane::Level& level() const { return *manager_->level(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app_->Frame();
+    }
+    void Advance(double seconds) {
+        const double end = easel::Time::realtimeSinceStartupAsDouble() + seconds - 1e-9;
+        while (easel::Time::realtimeSinceStartupAsDouble() < end) app_->Frame();
+    }
+    // Frames until `done` holds; false after `seconds`.
+    template <class F>
+    bool RunUntil(F done, double seconds) {
+        const double end = easel::Time::realtimeSinceStartupAsDouble() + seconds;
+        while (!done()) {
+            if (easel::Time::realtimeSinceStartupAsDouble() >= end) return false;
+            app_->Frame();
+        }
+        return true;
+    }
+
+    Corvane::Mask* MaskNumbered(int k) const {
+        if (Corvane::MaskRollerManager* set = level().CurrentSet())
+            for (const auto& mask : set->_masks)
+                if (mask && mask->GetMaskNum() == k) return mask.get();
+        return nullptr;
+    }
+    Corvane::PaintRoller* RollerNumbered(int k) const {
+        if (Corvane::MaskRollerManager* set = level().CurrentSet())
+            for (const auto& roller : set->_paintRollers)
+                if (roller && roller->GetRollerNum() == k) return roller.get();
+        return nullptr;
+    }
+
+    // A press and a release, a frame each, at the screen point of a world position.
+    bool TapAt(const easel::Transform* target) {
+        if (!target) return false;
+        const glm::vec2 p(easel::Camera::main()->WorldToScreenPoint(target->position()));
+        easel::Input::PointerDown(p);
+        Frames(1);
+        easel::Input::PointerUp(p);
+        Frames(1);
+        return true;
+    }
+    // Mask k, then roller k, each once it has come to rest.
+    bool Pick(int k) {
+        Corvane::Mask* mask = MaskNumbered(k);
+        if (!mask || !TapAt(&mask->transform())) return false;
+        Advance(0.4);
+        Corvane::PaintRoller* roller = RollerNumbered(k);
+        if (!roller || !TapAt(&roller->transform())) return false;
+        Advance(0.4);
+        return level().gameState() == Corvane::Level::GameState::Paint;
+    }
+    // Drags up from `p` (pressing there first unless the pointer is down already) until the picked roller has
+    // covered `share` of the stroke; the pointer stays down. Returns where it is.
+    glm::vec2 RollTo(float share, glm::vec2 p = {540.f, 500.f}, bool press = true) {
+        if (press) {
+            easel::Input::PointerDown(p);
+            Frames(1);
+        }
+        const auto& ends = level()._maskUpperLowerPos;
+        const float z0 = ends[0]->position().z, z1 = ends[1]->position().z;
+        for (int i = 0; i < 200; ++i) {
+            const Corvane::PaintRoller* roller = level().selectedRoller();
+            if (!roller || roller->transform().position().z >= z0 + (z1 - z0) * share) break;
+            p.y += 12.f;
+            easel::Input::PointerMove(p);
+            Frames(1);
+        }
+        return p;
+    }
+    // The whole stroke of layer k, released, then the peel and the masks' return.
+    bool Stroke(int k) {
+        if (!Pick(k)) return false;
+        const glm::vec2 p = RollTo(1.f);
+        easel::Input::PointerUp(p);
+        Frames(1);
+        const bool done = level().selectedList().size() > 0 && !level().selectedRoller();
+        Advance(1.6);
+        return done;
+    }
+
+    bool Save(const std::filesystem::path& file) {
+        easel::Graphics::RequestFrame();
+        app_->Frame();
+        if (const easel::MaybeError e = easel::Graphics::renderer().SavePng(file)) {
+            easel::Debug::LogError(fmt::format("{}: {}", file.string(), e->message));
+            return false;
+        }
+        easel::Debug::Log(fmt::format("saved {}", file.string()));
+        return true;
+    }
+
+private:
+    std::filesystem::path data_;
+    std::unique_ptr<easel::App> app_;
+    Manager* manager_ = nullptr;
+};
+
+bool Fail(const char* what) {
+    std::fprintf(stderr, "play_screenshots: %s\n", what);
+    return false;
+}
+
+// A first run: level 1 slides in and the tutorial's hand comes to mask 1.
+bool SaveTutorial(const std::filesystem::path& data, const std::filesystem::path& out) {
+    Session s(data, 0);
+    if (!s.RunUntil([&] { return s.manager().state() == State::Game; }, 5.0))
+        return Fail("level 1 never started");
+    s.Advance(0.9);  // the hand shows half a second in and settles at the top of its tap
+    const Corvane::HandManager* hand = s.manager()._handManager.get();
+    const Corvane::Mask* first = s.MaskNumbered(1);
+    if (!hand || !first || !hand->gameObject().activeInHierarchy() ||
+        glm::distance(hand->transform().position(),
+                      first->transform().position() + Corvane::Level::kHandOffset) > 1e-3f)
+        return Fail("the tutorial's hand is not at mask 1");
+    return s.Save(out / "play-level1-hand.png");
+}
+
+// Level 25 (three layers in order): layers 1 and 2, the third half rolled with the pointer down; then the
+// rest of the stroke and the clear, pictured once the confetti flies.
+bool SaveLevel25(const std::filesystem::path& data, const std::filesystem::path& out) {
+    Session s(data, 24);
+    if (!s.RunUntil([&] { return s.manager().state() == State::Game; }, 5.0))
+        return Fail("level 25 never started");
+    if (s.level().LevelInfo()->Name != "25") return Fail("the save did not lead to level 25");
+    if (!s.Stroke(1) || !s.Stroke(2) || s.level().collectCount() != 2)
+        return Fail("layers 1 and 2 did not take");
+    if (!s.Pick(3)) return Fail("mask 3 and roller 3 could not be picked");
+    glm::vec2 p = s.RollTo(0.5f);
+    bool ok = s.Save(out / "play-mid-stroke.png");
+    p = s.RollTo(1.f, p, false);
+    easel::Input::PointerUp(p);
+    s.Frames(1);
+    if (!s.level().gameOver()) return Fail("level 25 did not clear");
+    s.Advance(Corvane::Level::kClearFrameWait + Corvane::Level::kClearHangerWait + 0.45);
+    ok = s.Save(out / "play-cleared.png") && ok;
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path out = "docs";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.starts_with("-")) {
+            std::fputs("usage: play_screenshots [FOLDER]\n", stderr);
+            return 2;
+        }
+        out = arg;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "pellimor-play-screenshots";
+    bool ok = SaveTutorial(data, out);
+    ok = SaveLevel25(data, out) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,284 @@
+// Every shipped level played once, in a row, in the main scene through injected pointer events (taps and
+// drags at the objects' screen points → event system → main button → framework manager → level →
+// raycasts), with the straight answer: mask k, roller k, roll, for k = 1 … layers. After each clear one
+// frame is drawn (EGL) and the item must show each layer's colour where the example puts that layer on top;
+// the level-end line, the saved progress and the scene's object count are checked as each next level
+// slides in. Only the frames read are drawn; the rest run on the virtual clock. PELLIMOR_PLAY_SHOTS=DIR
+// keeps each frame read as DIR/<level>.png.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/storage/Files.h"
+#include "engine/testing/TestApp.h"
+#include "game/GameStartup.h"
+#include "game/core/CoreServices.h"
+#include "game/core/Manager.h"
+#include "game/core/SaveData.h"
+#include "game/puzzle/Level.h"
+#include "game/puzzle/LevelInfo.h"
+#include "game/puzzle/LevelInfoData.h"
+#include "game/puzzle/Mask.h"
+#include "game/puzzle/MaskRollerManager.h"
+#include "game/puzzle/PaintRoller.h"
+#include "game/scene/MainScene.h"
+#include "game/scene/SceneLayout.h"
+#include "services/analytics/DesktopAnalytics.h"
+#include "services/remoteconfig/DesktopRemoteConfig.h"
+
+namespace Corvane {
+namespace {
+
+using easel::Color;
+using easel::testing::TestApp;
+using json = nlohmann::json;
+using L = SceneLayout;
+using State = Quenfold::Kestrum::Manager::State;
+
+// The layer on top at mask coordinate (u, v) (bottom row first, as the textures hold them), or -1 for the
+// bare item: a mask pixel of alpha >= 128 takes paint.
+int TopLayerAt(const LevelInfo& info, float u, float v) {
+    int top = -1;
+    for (std::size_t i = 0; i < info.maskTextures.size(); ++i) {
+        const easel::Texture& mask = *info.maskTextures[i];
+        const int x = std::clamp(static_cast<int>(u * static_cast<float>(mask.width())), 0, mask.width() - 1);
+        const int y =
+            std::clamp(static_cast<int>(v * static_cast<float>(mask.height())), 0, mask.height() - 1);
+        if (mask.GetPixel(x, y).a >= 0.5f) top = static_cast<int>(i);
+    }
+    return top;
+}
+
+struct Sample {
+    float u, v;
+    int layer;  // -1: the bare item
+};
+
+// A few points per layer (and of the bare item, where it shows) well inside the region where the example
+// has that layer on top, spread over the region.
+std::vector<Sample> SamplePoints(const LevelInfo& info) {
+    constexpr int kGrid = 48, kPerLayer = 4;
+    constexpr float kMargin = 0.025f;  // clear of the shapes' soft edges
+    std::map<int, std::vector<Sample>> candidates;
+    for (int gy = 1; gy < kGrid; ++gy)
+        for (int gx = 1; gx < kGrid; ++gx) {
+            const float u = static_cast<float>(gx) / kGrid, v = static_cast<float>(gy) / kGrid;
+            const int top = TopLayerAt(info, u, v);
+            bool inside = true;
+            for (const auto& [du, dv] :
+                 {std::pair{kMargin, 0.f}, {-kMargin, 0.f}, {0.f, kMargin}, {0.f, -kMargin}})
+                inside = inside && TopLayerAt(info, u + du, v + dv) == top;
+            if (inside) candidates[top].push_back({u, v, top});
+        }
+    std::vector<Sample> picked;
+    for (const auto& [layer, points] : candidates)
+        for (int i = 0; i < kPerLayer && i < static_cast<int>(points.size()); ++i)
+            picked.push_back(points[points.size() * static_cast<std::size_t>(2 * i + 1) / (2 * kPerLayer)]);
+    return picked;
+}
+
+float Distance(const Color& a, const Color& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// Which of the level's colours (-1: the item, k: layer k's paint) lies nearest to `got`.
+int NearestColour(const LevelInfo& info, const Color& got) {
+    int nearest = -1;
+    float best = Distance(got, info.TshirtColor);
+    for (std::size_t i = 0; i < info.maskTextures.size(); ++i)
+        if (const float d = Distance(got, info.rollerColors[i]); d < best) {
+            best = d;
+            nearest = static_cast<int>(i);
+        }
+    return nearest;
+}
+
+class AllLevelsPlayTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CoreServices::ResetForTests();  // the services go before the app's data folder
+        app.reset();
+        easel::Graphics::Shutdown();
+        pellimor::services::AnalyticsService::SetCurrent(previousAnalytics);
+        pellimor::services::RemoteConfigService::SetCurrent(previousRemote);
+        easel::StartupHooks::Clear();
+        easel::Templates::Clear();
+        std::filesystem::remove(remoteFile);
+        std::filesystem::remove_all(analyticsDir);
+    }
+
+    // A first run on the bundle of every level in order, without ads (nothing covers the screen).
+    void Start() {
+        CoreServices::ResetForTests();
+        easel::StartupHooks::Clear();
+        RegisterGame();
+        const std::string tag = std::to_string(::getpid());
+        remoteFile = std::filesystem::temp_directory_path() / ("pellimor-all-levels-remote-" + tag + ".json");
+        ASSERT_FALSE(easel::Files::WriteAll(
+            remoteFile, R"({"TestGroup0":"LevelBundle_1113_v100_66","TestGroup7":"APG_on"})"));
+        previousRemote = pellimor::services::RemoteConfigService::SetCurrent(
+            std::make_shared<pellimor::services::DesktopRemoteConfig>(remoteFile));
+        analyticsDir = std::filesystem::temp_directory_path() / ("pellimor-all-levels-analytics-" + tag);
+        std::filesystem::remove_all(analyticsDir);
+        previousAnalytics = pellimor::services::AnalyticsService::SetCurrent(
+            std::make_shared<pellimor::services::DesktopAnalytics>(analyticsDir / "events.jsonl"));
+        TestApp::Options o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.buildScene = [this] {
+            MainScene::Build();
+            manager = easel::FindObjectOfType<Manager>();
+        };
+        app = std::make_unique<TestApp>(o);
+        ASSERT_TRUE(app->RunUntil([&] { return manager->state() == State::Game; }, 5.f));
+    }
+
+    Level& level() const { return *manager->level(); }
+    MaskRollerManager& set() const { return *level().CurrentSet(); }
+    Mask* MaskNumbered(int k) const {
+        for (const auto& mask : set()._masks)
+            if (mask && mask->GetMaskNum() == k) return mask.get();
+        return nullptr;
+    }
+    PaintRoller* RollerNumbered(int k) const {
+        for (const auto& roller : set()._paintRollers)
+            if (roller && roller->GetRollerNum() == k) return roller.get();
+        return nullptr;
+    }
+    static glm::vec2 ScreenOf(glm::vec3 world) {
+        return glm::vec2(easel::Camera::main()->WorldToScreenPoint(world));
+    }
+
+    // Mask k, roller k once it has come to rest on screen, a swipe up past the stroke's end, then the peel
+    // and the masks' return (the last peel ends in the clear).
+    void Stroke(int k, bool last) {
+        Mask* mask = MaskNumbered(k);
+        ASSERT_NE(mask, nullptr) << "mask " << k;
+        app->Tap(ScreenOf(mask->transform().position()));
+        ASSERT_EQ(level().gameState(), Level::GameState::SelectPaintRoller) << "mask " << k;
+        PaintRoller* roller = RollerNumbered(k);
+        ASSERT_NE(roller, nullptr) << "roller " << k;
+        ASSERT_TRUE(app->RunUntil([&] { return !roller->moving(); }, 2.f));
+        app->Tap(ScreenOf(roller->transform().position()));
+        ASSERT_EQ(level().gameState(), Level::GameState::Paint) << "roller " << k;
+        ASSERT_TRUE(app->RunUntil([&] { return !roller->moving(); }, 2.f));  // to the stroke's start
+        app->Drag({kWidth * 0.5f, kHeight * 0.26f}, {kWidth * 0.5f, kHeight * 0.73f}, 20);
+        if (last) return;
+        ASSERT_EQ(level().gameState(), Level::GameState::SelectMask) << "stroke " << k;
+        ASSERT_TRUE(app->RunUntil([&] { return !level().painting(); }, 3.f));
+    }
+
+    // After the clear, once the tape is gone and before the celebration: the item as drawn, at the print
+    // square's sample points. Returns how many points show another colour than the example.
+    int WrongSamples(const LevelInfo& info) {
+        easel::Graphics::RequestFrame();
+        app->Frames(1);
+        const auto frame = easel::Graphics::renderer().ReadScreen();
+        if (!frame) {
+            ADD_FAILURE() << "no frame read";
+            return -1;
+        }
+        if (const char* dir = std::getenv("PELLIMOR_PLAY_SHOTS"))
+            (void)easel::Graphics::renderer().SavePng(std::filesystem::path(dir) / (info.Name + ".png"));
+        const float side = L::kTapeSize * L::kOnItemScale;
+        int wrong = 0;
+        for (const Sample& s : SamplePoints(info)) {
+            const glm::vec3 world = L::kMaskOnItem + glm::vec3((s.u - 0.5f) * side, 0.f, (s.v - 0.5f) * side);
+            const glm::vec2 p = ScreenOf(world);
+            const Color got = frame->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+            const int seen = NearestColour(info, got);
+            if (seen != s.layer) {
+                ++wrong;
+                ADD_FAILURE() << fmt::format(
+                    "level {}: at uv ({:.2f}, {:.2f}) layer {} expected, the colour of {} seen", info.Name,
+                    s.u, s.v, s.layer + 1, seen + 1);
+            }
+        }
+        return wrong;
+    }
+
+    std::vector<json> LevelEndLines() const {
+        std::vector<json> lines;
+        const auto read = easel::Files::ReadAll(analyticsDir / "events.jsonl");
+        if (!read) return lines;
+        const std::string& text = read.value();
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = text.find('\n', start);
+            const json line = json::parse(text.substr(start, end - start));
+            if (line.value("event", "") == "level_end") lines.push_back(line);
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return lines;
+    }
+
+    static constexpr int kWidth = 540, kHeight = 960;
+    std::filesystem::path remoteFile, analyticsDir;
+    std::shared_ptr<pellimor::services::RemoteConfigService> previousRemote;
+    std::shared_ptr<pellimor::services::AnalyticsService> previousAnalytics;
+    std::unique_ptr<TestApp> app;
+    Manager* manager = nullptr;
+};
+
+TEST_F(AllLevelsPlayTest, EveryLevelClearsByTapsAndDragsAndShowsTheExampleOnTheItem) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    if (easel::Graphics::renderer().device().unavailable()) GTEST_SKIP() << "no OpenGL ES 3 context";
+    const std::size_t levels = manager->_levelInfoData->levelInfos.size();
+    ASSERT_GE(levels, 66u);
+    // The scene's objects at play start, by the number of layers: the first level of each shape sets it.
+    std::map<std::size_t, std::size_t> objectsAtStart;
+    for (std::size_t index = 0; index < levels; ++index) {
+        SCOPED_TRACE(fmt::format("level index {}", index));
+        ASSERT_EQ(manager->levelIndex(), static_cast<std::int32_t>(index));
+        const std::shared_ptr<LevelInfo> info = level().LevelInfo();
+        ASSERT_TRUE(info);
+        ASSERT_EQ(info->Name, std::to_string(index + 1));
+        const std::size_t layers = info->maskTextures.size();
+        const std::size_t objects = easel::Scene::current().objectCount();
+        const auto baseline = objectsAtStart.emplace(layers, objects).first;
+        EXPECT_EQ(objects, baseline->second) << "objects at the start of level " << info->Name;
+
+        for (std::size_t k = 1; k <= layers; ++k)
+            ASSERT_NO_FATAL_FAILURE(Stroke(static_cast<int>(k), k == layers));
+        ASSERT_TRUE(level().gameOver()) << "level " << info->Name;
+        EXPECT_EQ(level().collectCount(), static_cast<std::int32_t>(layers));
+
+        // The frame fades and the hanger shows (0.9 s); the set leaves 0.6 s later.
+        ASSERT_TRUE(app->RunUntil([&] { return manager->state() == State::GameOver; }, 1.5f));
+        EXPECT_EQ(SaveData::Load().lastLevelIndex(), static_cast<std::int32_t>(index + 1));
+        app->Advance(0.3f);
+        EXPECT_EQ(WrongSamples(*info), 0) << "level " << info->Name;
+
+        // The level-end line once the celebration ends, then the next level slides in.
+        ASSERT_TRUE(app->RunUntil([&] { return LevelEndLines().size() == index + 1; }, 2.f));
+        const json end = LevelEndLines().back()["params"];
+        EXPECT_EQ(end["index"], static_cast<int>(index));
+        EXPECT_EQ(end["steps"], static_cast<int>(layers));
+        EXPECT_GT(end["time_ms"].get<int>(), 0);
+        if (index + 1 < levels) {
+            ASSERT_TRUE(app->RunUntil([&] { return manager->state() == State::Game; }, 4.f));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Corvane
