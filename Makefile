@@ -50,11 +50,13 @@ ad-screenshots: deps
 	cmake --build --preset dev -j $(JOBS) --target house_ad_screenshots
 	./build/dev/app/house_ad_screenshots docs
 
-# Redraws docs/level-at-rest.png, docs/level-examples.png and docs/garments-3-layers.png (headless, EGL).
+# Redraws docs/level-at-rest.png, docs/level-examples.png and docs/garments-3-layers.png (headless, EGL), and
+# the mask library with its sheet docs/mask-shapes.png (byte-identical when nothing changed).
 level-screenshots: deps
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS) --target level_screenshots
 	./build/dev/app/level_screenshots docs
+	/usr/bin/python3 tools/make_masks.py
 
 # Redraws docs/play-level1-hand.png, docs/play-mid-stroke.png and docs/play-cleared.png: levels played through
 # taps and drags at the objects' screen points (headless, EGL).

@@ -33,6 +33,13 @@
 // is what the example camera shades in its own texture. `empty_draws` cover no pixel (off screen or scaled
 // to nothing). The draw count of the CPU lists is checked against the device's own count of a real frame
 // (`draws` vs `gpu_draws`, when a GL context exists).
+
+// Index of this file:
+// [SECTION] Harness: the game scene and the manager steps
+// [SECTION] Building
+// [SECTION] The built level's frame
+// [SECTION] Main
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -77,6 +84,8 @@
 #include "game/scene/SoundManagerTemplate.h"
 
 namespace {
+
+// [SECTION] Harness: the game scene and the manager steps
 
 using namespace easel;
 using Clock = std::chrono::steady_clock;
@@ -190,7 +199,7 @@ bool Ready(benchmark::State& state, GameScene& scene) {
     return true;
 }
 
-// --- building ----------------------------------------------------------------------------------------------
+// [SECTION] Building
 
 std::string ReadRecord(const std::string& name) {
     std::ifstream in(std::string(EASEL_ASSETS_DIR) + "/Levels/" + name + ".json", std::ios::binary);
@@ -335,7 +344,7 @@ void BM_LoadAllRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAllRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// --- the built level's frame -------------------------------------------------------------------------------
+// [SECTION] The built level's frame
 
 // Rasterises draws on the CPU into a coverage count and a depth buffer of one target.
 class Coverage {
@@ -615,6 +624,8 @@ void BM_LevelDrawList(benchmark::State& state) {
 BENCHMARK(BM_LevelDrawList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// [SECTION] Main
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -16,6 +16,14 @@ Standard library only; the output is byte-for-byte the same on every run.
 Usage: tools/make_masks.py [--out DIR] [--sheet FILE | --no-sheet] [--only SHAPE ...]
        (defaults: assets/Masks and docs/mask-shapes.png of this script's repository)
 """
+
+# Index of this file:
+# [SECTION] Signed distances (image units; negative inside)
+# [SECTION] The library
+# [SECTION] Rasterising
+# [SECTION] The contact sheet
+# [SECTION] Command line
+
 import argparse
 import math
 import os
@@ -27,7 +35,7 @@ SUB = 4             # supersamples per pixel side on edges
 SQRT2 = math.sqrt(2.0)
 
 
-# --- signed distances (image units; negative inside) -------------------------------------------------
+# [SECTION] Signed distances (image units; negative inside)
 
 def box(u, v, cx, cy, hx, hy):
     dx, dy = abs(u - cx) - hx, abs(v - cy) - hy
@@ -126,7 +134,7 @@ def rotate(u, v, degrees):
     return 0.5 + x * math.cos(a) - y * math.sin(a), 0.5 + x * math.sin(a) + y * math.cos(a)
 
 
-# --- the library ---------------------------------------------------------------------------------------
+# [SECTION] The library
 
 def stripes_h(count, phase):
     w = 1.0 / (2 * count)
@@ -379,7 +387,7 @@ SHAPES = [
 ]
 
 
-# --- rasterising ---------------------------------------------------------------------------------------
+# [SECTION] Rasterising
 
 def rasterise(sdf):
     """Alpha bytes, row 0 first: paint coverage by 4 x 4 supersampling near edges."""
@@ -451,7 +459,7 @@ def mask_png(alpha):
     return encode_png(SIZE, SIZE, 4, 2, rows)
 
 
-# --- the contact sheet ---------------------------------------------------------------------------------
+# [SECTION] The contact sheet
 
 # 3 x 5 glyphs for the labels: a-z, 0-9, '_'.
 FONT = {
@@ -512,6 +520,8 @@ def contact_sheet(masks):
     rows = [bytes(img[y * width * 3:(y + 1) * width * 3]) for y in range(height)]
     return encode_png(width, height, 2, 3, rows)
 
+
+# [SECTION] Command line
 
 def main():
     repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))

@@ -1,3 +1,12 @@
+// Index of this file:
+// [SECTION] The current scene and walk helpers
+// [SECTION] Creating and building
+// [SECTION] Activation
+// [SECTION] Hierarchy
+// [SECTION] Frame phases
+// [SECTION] Destruction
+// [SECTION] Free functions
+
 #include "engine/core/Scene.h"
 
 #include <algorithm>
@@ -11,6 +20,8 @@
 
 namespace easel {
 namespace {
+
+// [SECTION] The current scene and walk helpers
 
 Scene* g_current = nullptr;
 
@@ -36,6 +47,8 @@ std::vector<Ref<SceneObject>> ChildrenOf(const SceneObject& o) {
 }
 
 }  // namespace
+
+// [SECTION] Creating and building
 
 Scene::Scene() : previous_(g_current) {
     g_current = this;
@@ -100,7 +113,7 @@ void Scene::EndBuild(SceneObject* root) {
     RefreshActiveState(*root);
 }
 
-// --- activation -------------------------------------------------------------------------------------------
+// [SECTION] Activation
 
 void Scene::Register(Component& component) {
     component.registryIndex_ = registry_.size();
@@ -178,7 +191,7 @@ void Scene::RefreshActiveState(SceneObject& o) {
     ApplyActive(o, p ? p->gameObject().activeInHierarchy_ : true);
 }
 
-// --- hierarchy --------------------------------------------------------------------------------------------
+// [SECTION] Hierarchy
 
 void Scene::AddRoot(SceneObject* o) {
     if (!IsRoot(o)) roots_.push_back(o->transform_);
@@ -226,7 +239,7 @@ void Scene::Load(const std::function<void()>& build) {
     if (build) build();
 }
 
-// --- frame phases -----------------------------------------------------------------------------------------
+// [SECTION] Frame phases
 
 void Scene::RunPendingStarts() {
     // Starts may add components (whose Starts then run in the same pass) or re-queue disabled ones.
@@ -265,7 +278,7 @@ void Scene::SendApplicationPause(bool paused) {
     }
 }
 
-// --- destruction ------------------------------------------------------------------------------------------
+// [SECTION] Destruction
 
 void Scene::MarkDestroyed(SceneObject& o) {
     for (const auto& c : o.components_) c->ClearHandle();
@@ -405,7 +418,7 @@ void Scene::CompactRegistry() {
         for (TypeIndex::Entry& e : index->entries) e.slot = e.component->registryIndex_;
 }
 
-// --- free functions ---------------------------------------------------------------------------------------
+// [SECTION] Free functions
 
 SceneObject* CreateObject(std::string name, Transform* parent) {
     return Scene::current().CreateObject(std::move(name), parent);

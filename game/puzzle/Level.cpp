@@ -1,3 +1,9 @@
+// Index of this file:
+// [SECTION] Set-up and the frame
+// [SECTION] Pointer input
+// [SECTION] The judgement
+// [SECTION] Undo, reset and hint
+
 #include "game/puzzle/Level.h"
 
 #include <algorithm>
@@ -32,6 +38,8 @@
 #include "game/sound/Sound.h"
 
 namespace Corvane {
+
+// [SECTION] Set-up and the frame
 
 namespace {
 
@@ -149,8 +157,7 @@ void Level::LevelUpdate() {
     if (_builder) _builder->ChangeSkin();
 }
 
-// --- pointer input
-// ------------------------------------------------------------------------------------------
+// [SECTION] Pointer input
 
 bool Level::RayHit(easel::PointerEventData* pointer, easel::Camera* camera, float length, int layerMask,
                    easel::RaycastHit& hit) const {
@@ -350,8 +357,7 @@ bool Level::TutorialRuns() const {
     return _manager && _manager->isTutorialLevel();
 }
 
-// --- the judgement
-// ------------------------------------------------------------------------------------------
+// [SECTION] The judgement
 
 bool Level::WouldClear(std::int32_t maskNumber, std::int32_t rollerNumber) const {
     auto record = _selectedList;
@@ -408,8 +414,7 @@ easel::Routine Level::PlayGameOver() {
     if (_manager) _manager->SendFirebaseLevelEndEvent(seconds, _steps);
 }
 
-// --- undo, reset, hint
-// --------------------------------------------------------------------------------------
+// [SECTION] Undo, reset and hint
 
 void Level::OnClickUndo() {
     if (Busy() || _gameOver) return;

@@ -1,5 +1,12 @@
 // The shipped level content: the records under assets/Levels, the mask shapes under assets/Masks and the
 // bundles that name the levels, checked against the ramp of assets/Levels/README.md.
+
+// Index of this file:
+// [SECTION] Helpers: paths, paint maps, colour distance, the ramp
+// [SECTION] Level records
+// [SECTION] Mask library
+// [SECTION] Level tools
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +37,8 @@
 
 namespace Corvane {
 namespace {
+
+// [SECTION] Helpers: paths, paint maps, colour distance, the ramp
 
 namespace fs = std::filesystem;
 using easel::LogLevel;
@@ -106,6 +115,8 @@ int LevelNumber(const std::string& name) {
     const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
     return ec == std::errc() && end == name.data() + name.size() && n > 0 && name[0] != '0' ? n : -1;
 }
+
+// [SECTION] Level records
 
 // The shipped records, their masks and their scores, loaded once.
 class ShippedLevelsTest : public ::testing::Test {
@@ -287,6 +298,8 @@ TEST_F(ShippedLevelsTest, PastelItemsAndClearlyDistinctRollers) {
     }
 }
 
+// [SECTION] Mask library
+
 // The mask library as files.
 class MaskLibraryTest : public ::testing::Test {
 protected:
@@ -362,6 +375,8 @@ TEST_F(MaskLibraryTest, ShapesPointToTheStrokesEnd) {
         if (chevron->GetPixel(8, y).a >= 0.5f) sideLowest = std::min(sideLowest, y);
     EXPECT_LT(sideLowest, lowest);
 }
+
+// [SECTION] Level tools
 
 // The generators reproduce the committed files byte for byte.
 class LevelToolsTest : public ::testing::Test {

@@ -29,6 +29,7 @@
 #include "engine/storage/Files.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "game/GameStartup.h"
 #include "game/ads/AppAdManager.h"
 #include "game/core/CoreServices.h"
@@ -47,6 +48,7 @@
 #include "game/sound/Clip.h"
 #include "game/sound/Sound.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/UIViewManager.h"
 #include "services/ads/HouseAdNetwork.h"
 #include "services/analytics/DesktopAnalytics.h"
 #include "services/remoteconfig/DesktopRemoteConfig.h"
@@ -178,6 +180,20 @@ protected:
         app->Tap(glm::vec2(corners[0] + corners[2]) * 0.5f);
         app->Frames(2);
     }
+    // A tap at the centre of a HUD button, through the event system. The HUD is an overlay canvas: its world
+    // corners are screen points.
+    void TapHudButton(const easel::Ref<easel::Button>& button) {
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->gameObject().activeInHierarchy());
+        const easel::RectTransform* rect = button->gameObject().rectTransform();
+        ASSERT_NE(rect, nullptr);
+        const auto corners = rect->GetWorldCorners();
+        const glm::vec2 centre =
+            easel::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
+        ASSERT_TRUE(easel::RectTransformUtility::RectangleContainsScreenPoint(*rect, centre));
+        app->Tap(centre);
+    }
+    UI::UIViewManager& view() const { return *manager->_uiViewManager; }
     bool RewardedReady() { return CoreServices::instance()->adManager()->RewardedReady(); }
     std::vector<json> LevelEndLines() const {
         std::vector<json> lines;
@@ -299,9 +315,9 @@ TEST_F(LevelPlayTest, TheTutorialLevelThenAThreeLayerLevelWithOrderUnderAUseLimi
     EXPECT_EQ(first->GetStackCount(), 1);
     EXPECT_TRUE(ColliderOn(first));
 
-    // Undo wipes the wrong layer in twenty steps and gives its use back (up to the limit).
+    // Undo tapped on the HUD wipes the wrong layer in twenty steps and gives its use back (up to the limit).
     easel::Material& layer = level().paintedAreaObjects().back()->GetComponent<easel::Renderer>()->material();
-    manager->OnClickUndo();
+    ASSERT_NO_FATAL_FAILURE(TapHudButton(view()._undoButton));
     EXPECT_TRUE(level().deleting());
     EXPECT_TRUE(level().selectedList().empty());
     app->Frames(10);
@@ -313,7 +329,10 @@ TEST_F(LevelPlayTest, TheTutorialLevelThenAThreeLayerLevelWithOrderUnderAUseLimi
 
     // The hint: only mask 1 stays, the hand points beyond it, then only roller 1 is offered.
     ASSERT_TRUE(app->RunUntil([&] { return RewardedReady(); }, 5.f));
-    manager->OnClickHint();
+    // The hint button shows 8 s into a level once a rewarded ad is ready: wait for it before tapping it.
+    ASSERT_TRUE(app->RunUntil([&] { return view()._hintRoot->activeSelf(); }, Manager::SHOW_HINT_TIME + 1.f));
+    EXPECT_TRUE(manager->hud().hintButton);
+    ASSERT_NO_FATAL_FAILURE(TapHudButton(view()._hintButton));
     WatchRewardedAd();
     EXPECT_TRUE(level().isHintMode());
     EXPECT_FALSE(manager->hud().undoButton);

@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "game/puzzle/EdgeFinishEffect.h"
 #include "game/scene/SceneLayout.h"
+#include "game/scene/SceneParts.h"
 
 namespace Corvane {
 namespace {
@@ -27,12 +28,7 @@ constexpr Color kGlow{1.f, 0.88f, 0.52f, 1.f};
 constexpr float kRingWidth = 0.035f;
 constexpr int kSparksPerSide = 14;
 
-easel::SceneObject* Node(const char* name, easel::Transform* parent, glm::vec3 position, glm::vec3 euler) {
-    easel::SceneObject* o = easel::CreateObject(name, parent);
-    o->transform().setLocalPosition(position);
-    o->transform().setLocalEulerAngles(euler);
-    return o;
-}
+using SceneParts::Node;
 
 // Colour over life: the tinted keys (0 and 1) first, the tail last; fading out over the second half.
 void SetFade(ParticleSystem& ps) {

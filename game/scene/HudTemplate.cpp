@@ -1,3 +1,10 @@
+// Index of this file:
+// [SECTION] The look
+// [SECTION] Icons
+// [SECTION] UI nodes
+// [SECTION] The pieces
+// [SECTION] Registration
+
 #include "game/scene/HudTemplate.h"
 
 #include <algorithm>
@@ -40,6 +47,8 @@ using glm::vec2;
 using Localization = Varnek::Localization::LocalizationManager;
 using Key = Varnek::Localization::LocalizationKey;
 
+// [SECTION] The look
+
 // The look: the soft pastels of the garments and the house-ad cards, ink for text.
 constexpr Color kInk{0.25f, 0.23f, 0.36f, 1.f};
 constexpr Color kCard{1.f, 1.f, 1.f, 0.97f};
@@ -53,7 +62,9 @@ constexpr Color kGaugeTrack{0.90f, 0.86f, 0.96f, 1.f};
 constexpr Color kGaugeFill{0.36f, 0.80f, 0.66f, 1.f};
 constexpr Color kDim{0.16f, 0.12f, 0.28f, 0.45f};
 
-// --- Icons: white shapes painted from signed distances (pixels, negative inside), tinted by the image. ---
+// [SECTION] Icons
+
+// White shapes painted from signed distances (pixels, negative inside), tinted by the image.
 
 using Field = std::function<float(vec2)>;
 
@@ -177,7 +188,7 @@ Sprite PlayIcon() {
     });
 }
 
-// --- UI nodes ---
+// [SECTION] UI nodes
 
 SceneObject* Node(const char* name, easel::Transform* parent, vec2 anchor, vec2 position, vec2 size) {
     SceneObject* o = easel::CreateUIObject(name, parent);
@@ -228,7 +239,7 @@ easel::Image* Card(SceneObject* o, int width, int height, int radius, bool rayca
                     pellimor::services::HouseAdArt::RoundedRect(width, height, radius), kCard, raycast);
 }
 
-// --- The pieces ---
+// [SECTION] The pieces
 
 constexpr float kMargin = 40.f;
 constexpr float kButtonSize = 150.f;
@@ -434,6 +445,8 @@ SceneObject* BuildHud() {
 }
 
 }  // namespace
+
+// [SECTION] Registration
 
 void HudTemplate::Register() {
     easel::Templates::Register(std::string(kPath), BuildHud);

@@ -40,6 +40,7 @@
 #include "game/scene/HudTemplate.h"
 #include "game/scene/PuzzleTemplates.h"
 #include "game/scene/SceneLayout.h"
+#include "game/scene/SceneParts.h"
 #include "game/scene/SkinTemplates.h"
 #include "game/ui/UIViewManager.h"
 
@@ -62,27 +63,9 @@ std::shared_ptr<easel::RenderTexture>& ExampleTextureSlot() {
     return texture;
 }
 
-SceneObject* Node(const char* name, easel::Transform* parent, glm::vec3 position,
-                  glm::vec3 euler = glm::vec3(0.f)) {
-    SceneObject* o = easel::CreateObject(name, parent);
-    o->transform().setLocalPosition(position);
-    o->transform().setLocalEulerAngles(euler);
-    return o;
-}
-
-easel::MeshRenderer* AddMesh(SceneObject* o, std::shared_ptr<easel::Mesh> mesh,
-                             std::shared_ptr<easel::Material> m) {
-    o->AddComponent<easel::MeshFilter>()->setMesh(std::move(mesh));
-    auto* r = o->AddComponent<easel::MeshRenderer>();
-    r->setSharedMaterial(std::move(m));
-    return r;
-}
-
-std::shared_ptr<easel::Material> ColorMaterial(const Color& c) {
-    auto m = std::make_shared<easel::Material>("Unlit/Color");
-    m->setColor(c);
-    return m;
-}
+using SceneParts::AddMesh;
+using SceneParts::ColorMaterial;
+using SceneParts::Node;
 
 void BuildCamera() {
     SceneObject* o = Node("Main Camera", nullptr, L::kCameraPosition, L::kFlatEuler);

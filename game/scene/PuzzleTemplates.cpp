@@ -26,6 +26,7 @@
 #include "game/puzzle/PaintRoller.h"
 #include "game/puzzle/StackMask.h"
 #include "game/scene/SceneLayout.h"
+#include "game/scene/SceneParts.h"
 
 namespace Corvane {
 namespace {
@@ -45,29 +46,16 @@ constexpr float kRollerLength = 0.4f;
 constexpr float kRollerRadius = 0.075f;
 constexpr float kTextSize = 0.17f;
 
+// A node on its parent's layer (the raycasts look for masks and rollers by layer).
 SceneObject* Child(const char* name, SceneObject* parent, glm::vec3 position = glm::vec3(0.f),
                    glm::vec3 euler = glm::vec3(0.f)) {
-    SceneObject* o = easel::CreateObject(name, parent ? &parent->transform() : nullptr);
-    o->transform().setLocalPosition(position);
-    o->transform().setLocalEulerAngles(euler);
+    SceneObject* o = SceneParts::Node(name, parent ? &parent->transform() : nullptr, position, euler);
     if (parent) o->setLayer(parent->layer());
     return o;
 }
 
-easel::MeshRenderer* AddMesh(SceneObject* o, std::shared_ptr<easel::Mesh> mesh,
-                             std::shared_ptr<easel::Material> m) {
-    o->AddComponent<easel::MeshFilter>()->setMesh(std::move(mesh));
-    auto* r = o->AddComponent<easel::MeshRenderer>();
-    r->setSharedMaterial(std::move(m));
-    return r;
-}
-
-std::shared_ptr<easel::Material> ColorMaterial(const Color& c) {
-    auto m = std::make_shared<easel::Material>("Unlit/Color");
-    m->setColor(c);
-    if (c.a < 1.f) m->SetInt("_Surface", 1);
-    return m;
-}
+using SceneParts::AddMesh;
+using SceneParts::ColorMaterial;
 
 // A rounded square of side `size` (corner radius `radius`) in the xy plane.
 std::shared_ptr<easel::Mesh> RoundedSquare(float size, float radius) {
