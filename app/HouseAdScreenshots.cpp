@@ -10,37 +10,21 @@
 #include <memory>
 #include <string>
 
-#include <fmt/format.h>
-
+#include "app/HeadlessShots.h"
 #include "app/SampleScene.h"
 #include "engine/app/App.h"
-#include "engine/core/Debug.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "services/ads/HouseAdNetwork.h"
 
 namespace {
 
+using pellimor::app::RunFor;
+using pellimor::app::SaveShot;
+
 bool RunUntil(easel::App& app, const std::function<bool()>& done, int maxFrames = 600) {
     for (int i = 0; i < maxFrames && !done(); ++i) app.Frame();
     return done();
-}
-
-void Run(easel::App& app, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) app.Frame();
-}
-
-bool Save(easel::App& app, const std::filesystem::path& file) {
-    easel::Graphics::RequestFrame();
-    app.Frame();
-    if (const easel::MaybeError e = easel::Graphics::renderer().SavePng(file)) {
-        easel::Debug::LogError(fmt::format("{}: {}", file.string(), e->message));
-        return false;
-    }
-    easel::Debug::Log(fmt::format("saved {}", file.string()));
-    return true;
 }
 
 }  // namespace
@@ -57,12 +41,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
 
-    easel::AppSettings settings;
-    settings.width = 1080;
-    settings.height = 1920;
-    settings.seed = 1;
-    settings.inMemoryPrefs = true;
-    settings.useEnvironmentLocale = false;
+    easel::AppSettings settings = pellimor::app::ShotSettings();
     settings.region = "JP";
     easel::App app(settings, std::make_unique<easel::HeadlessPlatform>());
     app.Start(pellimor::app::BuildSampleScene);
@@ -76,7 +55,7 @@ int main(int argc, char** argv) {
     ads->InitializeSdk();
     ads->LoadInterstitial("house-interstitial");
     ads->LoadRewardedAd("house-rewarded");
-    Run(app, 1.0);  // the sample scene settles a little behind the card
+    RunFor(app, 1.0);  // the sample scene settles a little behind the card
     if (!RunUntil(app, [&] {
             return ads->unitState(Type::Interstitial, "house-interstitial") == Unit::Ready &&
                    ads->unitState(Type::Rewarded, "house-rewarded") == Unit::Ready;
@@ -87,14 +66,14 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     ads->ShowInterstitial("house-interstitial");
-    Run(app, pellimor::services::HouseAdNetwork::kCloseDelaySeconds + 0.2);  // with its close button
-    ok = Save(app, out / "house-ad-interstitial.png") && ok;
+    RunFor(app, pellimor::services::HouseAdNetwork::kCloseDelaySeconds + 0.2);  // with its close button
+    ok = SaveShot(app, out / "house-ad-interstitial.png") && ok;
     if (easel::Button* close = ads->closeButton()) close->onClick.Invoke();
     app.Frame();
 
     ads->ShowRewardedAd("house-rewarded");
-    Run(app, 2.3);  // mid-countdown: "Reward in 3"
-    ok = Save(app, out / "house-ad-rewarded.png") && ok;
+    RunFor(app, 2.3);  // mid-countdown: "Reward in 3"
+    ok = SaveShot(app, out / "house-ad-rewarded.png") && ok;
     if (easel::Button* close = ads->closeButton()) close->onClick.Invoke();
     app.Frame();
 
@@ -102,11 +81,11 @@ int main(int argc, char** argv) {
         ads->CreateBanner("house-banner", pellimor::services::AdMediationSdk::BannerPosition::BottomCenter);
         ads->SetBannerBackgroundColor("house-banner", 0xFFFFFFFFu);
         ads->ShowBanner("house-banner");
-        Run(app, 0.2);
-        ok = Save(app, out / "house-ad-banner.png") && ok;
+        RunFor(app, 0.2);
+        ok = SaveShot(app, out / "house-ad-banner.png") && ok;
         ads->ShowMediationDebugger();
-        Run(app, 0.2);
-        ok = Save(app, out / "house-ad-debugger.png") && ok;
+        RunFor(app, 0.2);
+        ok = SaveShot(app, out / "house-ad-debugger.png") && ok;
     }
     pellimor::services::AdMediationSdk::SetCurrent(nullptr);
     return ok ? 0 : 1;

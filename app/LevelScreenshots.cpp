@@ -20,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include "app/HeadlessShots.h"
 #include "engine/app/App.h"
 #include "engine/core/Debug.h"
 #include "engine/core/RectTransform.h"
@@ -58,21 +59,8 @@ namespace {
 
 using Corvane::SceneLayout;
 using easel::Color;
-
-void Run(easel::App& app, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) app.Frame();
-}
-
-bool Save(easel::App& app, const std::filesystem::path& file) {
-    easel::Graphics::RequestFrame();
-    app.Frame();
-    if (const easel::MaybeError e = easel::Graphics::renderer().SavePng(file)) {
-        easel::Debug::LogError(fmt::format("{}: {}", file.string(), e->message));
-        return false;
-    }
-    easel::Debug::Log(fmt::format("saved {}", file.string()));
-    return true;
-}
+using pellimor::app::RunFor;
+using pellimor::app::SaveShot;
 
 std::shared_ptr<Corvane::LevelInfo> Record(const Corvane::LevelInfoData& data, const std::string& name) {
     for (const auto& info : data.levelInfos)
@@ -101,7 +89,7 @@ bool ShowLevel(easel::App& app, const std::shared_ptr<Corvane::LevelInfo>& info)
         hud->SetMenuButton(false);
         hud->SetHintButton(index > 1);
     }
-    Run(app, 1.0);
+    RunFor(app, 1.0);
     return true;
 }
 
@@ -151,7 +139,7 @@ bool SaveExampleSheet(easel::App& app, const Corvane::LevelInfoData& data,
         label->setAlignment(easel::TextAnchor::MiddleCenter);
         label->setColor({0.25f, 0.23f, 0.36f, 1.f});
     }
-    const bool ok = Save(app, file);
+    const bool ok = SaveShot(app, file);
     easel::Scene::current().Destroy(canvasObject);
     app.Frame();
     return ok;
@@ -211,7 +199,7 @@ bool SaveGarments(easel::App& app, const Corvane::LevelInfo& info, const std::fi
     camera->setClearFlags(easel::CameraClearFlags::SolidColor);
     camera->setBackgroundColor({0.97f, 0.90f, 0.93f, 1.f});
     camera->setCullingMask(~(1 << SceneLayout::kExampleLayer));
-    const bool ok = Save(app, file);
+    const bool ok = SaveShot(app, file);
     easel::Scene::current().Destroy(root);
     if (main) main->setEnabled(true);
     if (hudObject) hudObject->SetActive(true);
@@ -228,27 +216,27 @@ bool SavePainting(easel::App& app, const std::filesystem::path& file) {
     if (!set || set->_masks.empty() || set->_paintRollers.empty()) return false;
     for (const auto& mask : set->_masks)
         if (mask && mask->_stackMask) mask->_stackMask->Init(3, mask->texture2D());
-    Run(app, 0.2);
-    Save(app, file.parent_path() / "level-counters.png");
+    RunFor(app, 0.2);
+    SaveShot(app, file.parent_path() / "level-counters.png");
     Corvane::Mask* mask = set->_masks.front().get();
     Corvane::PaintRoller* roller = set->_paintRollers.front().get();
     mask->SetMaskPosition(1.f);
     set->MaskExitScreen(mask);
     set->PaintRollerEnterScreen();
-    Run(app, 0.5);
-    Save(app, file.parent_path() / "level-rollers.png");
+    RunFor(app, 0.5);
+    SaveShot(app, file.parent_path() / "level-rollers.png");
     roller->OnPicked(level->_maskUpperLowerPos[0].get());
     set->PaintRollerExitScreen(roller);
     mask->SetColor(roller->GetColor());
-    Run(app, 0.5);
+    RunFor(app, 0.5);
     const float t = 0.55f;
     const glm::vec3 from = level->_maskUpperLowerPos[0]->position(),
                     to = level->_maskUpperLowerPos[1]->position();
     roller->transform().setPosition(from + (to - from) * t);
     mask->UpdatePaintArea(t);
     roller->UVScroll(t);
-    Run(app, 0.1);
-    return Save(app, file);
+    RunFor(app, 0.1);
+    return SaveShot(app, file);
 }
 
 }  // namespace
@@ -281,17 +269,12 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(data, ec);
 
     Corvane::RegisterGame();
-    easel::AppSettings settings;
-    settings.width = 1080;
-    settings.height = 1920;
-    settings.seed = 1;
-    settings.inMemoryPrefs = true;
-    settings.useEnvironmentLocale = false;
+    easel::AppSettings settings = pellimor::app::ShotSettings();
     settings.locale = locale;
     settings.dataDir = data;
     easel::App app(settings, std::make_unique<easel::HeadlessPlatform>());
     app.Start(Corvane::MainScene::Build);
-    Run(app, 1.5);  // the saved level slides in
+    RunFor(app, 1.5);  // the saved level slides in
 
     const auto records = Corvane::LevelRecords::LoadAll();
     if (!records || records->levelInfos.empty()) {
@@ -304,26 +287,26 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "level_screenshots: no level %s\n", level.c_str());
             return 1;
         }
-        ok = Save(app, levelFile);
+        ok = SaveShot(app, levelFile);
     } else {
         std::filesystem::create_directories(out, ec);
         const auto design = Record(*records, "24");  // three layers: a diamond, a diagonal half, a sparkle
-        ok = ShowLevel(app, design) && Save(app, out / "level-at-rest.png") && ok;
+        ok = ShowLevel(app, design) && SaveShot(app, out / "level-at-rest.png") && ok;
         ok = SaveExampleSheet(app, *records, out / "level-examples.png") && ok;
         ok = design && SaveGarments(app, *design, out / "garments-3-layers.png") && ok;
         if (extras) {
             ok = ShowLevel(app, design) && ok;
             easel::Graphics::renderer().device().ResetStats();
-            ok = Save(app, out / "level-at-rest-again.png") && ok;
+            ok = SaveShot(app, out / "level-at-rest-again.png") && ok;
             easel::Debug::Log(fmt::format("level at rest: {} draw calls",
                                           easel::Graphics::renderer().device().stats().drawCalls));
             ok = SavePainting(app, out / "level-painting.png") && ok;
             if (auto* hud = easel::Scene::current().FindObjectOfType<Corvane::UI::UIViewManager>()) {
                 hud->OnClickImage();
-                Run(app, 0.5);
-                ok = Save(app, out / "level-example-zoom.png") && ok;
+                RunFor(app, 0.5);
+                ok = SaveShot(app, out / "level-example-zoom.png") && ok;
                 hud->onClickCloseExampleButton();
-                Run(app, 0.5);
+                RunFor(app, 0.5);
             }
         }
     }

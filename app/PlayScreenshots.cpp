@@ -11,10 +11,8 @@
 #include <memory>
 #include <string>
 
-#include <fmt/format.h>
-
+#include "app/HeadlessShots.h"
 #include "engine/app/App.h"
-#include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Templates.h"
@@ -23,8 +21,6 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/SceneRenderer.h"
 #include "game/GameStartup.h"
 #include "game/core/CoreServices.h"
 #include "game/core/Manager.h"
@@ -48,12 +44,7 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(data_, ec);
         Corvane::RegisterGame();
-        easel::AppSettings settings;
-        settings.width = 1080;
-        settings.height = 1920;
-        settings.seed = 1;
-        settings.inMemoryPrefs = true;
-        settings.useEnvironmentLocale = false;
+        easel::AppSettings settings = pellimor::app::ShotSettings();
         settings.locale = "en";
         settings.dataDir = data_;
         app_ = std::make_unique<easel::App>(settings, std::make_unique<easel::HeadlessPlatform>());
@@ -158,16 +149,7 @@ public:
         return done;
     }
 
-    bool Save(const std::filesystem::path& file) {
-        easel::Graphics::RequestFrame();
-        app_->Frame();
-        if (const easel::MaybeError e = easel::Graphics::renderer().SavePng(file)) {
-            easel::Debug::LogError(fmt::format("{}: {}", file.string(), e->message));
-            return false;
-        }
-        easel::Debug::Log(fmt::format("saved {}", file.string()));
-        return true;
-    }
+    bool Save(const std::filesystem::path& file) { return pellimor::app::SaveShot(*app_, file); }
 
 private:
     std::filesystem::path data_;

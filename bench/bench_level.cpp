@@ -47,7 +47,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,12 +55,11 @@
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/LevelBenchScene.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
-#include "engine/core/StartupHooks.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/render/BackgroundFill.h"
 #include "engine/render/Camera.h"
@@ -71,133 +69,42 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/resources/Resources.h"
-#include "engine/testing/TestApp.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/core/CoreServices.h"
-#include "game/core/LevelBundle.h"
-#include "game/core/Manager.h"
 #include "game/core/SaveData.h"
-#include "game/puzzle/Level.h"
 #include "game/puzzle/LevelRecords.h"
 #include "game/rewards/Skin.h"
-#include "game/scene/MainScene.h"
-#include "game/scene/SoundManagerTemplate.h"
 
 namespace {
 
 // [SECTION] Harness: the game scene and the manager steps
 
 using namespace easel;
-using Clock = std::chrono::steady_clock;
-
-constexpr int kWidth = 1080, kHeight = 1920;
-
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The game manager's level loop steps, reached as the manager's own code reaches them.
-struct ManagerAccess : Corvane::Manager {
-    static void CallPrepare(Corvane::Manager& manager) {
-        void (Corvane::Manager::*prepare)() = &ManagerAccess::Prepare;
-        (manager.*prepare)();
-    }
-    static void CallGameStart(Corvane::Manager& manager) {
-        void (Corvane::Manager::*start)() = &ManagerAccess::GameStart;
-        (manager.*start)();
-    }
-    static const std::optional<Corvane::LevelBundle>& Bundle(const Corvane::Manager& manager) {
-        std::optional<Corvane::LevelBundle> Quenfold::Kestrum::Manager::*bundle =
-            &ManagerAccess::_levelBundle;
-        return manager.*bundle;
-    }
-};
+using levelbench::Clock;
+using levelbench::Ready;
+using levelbench::Seconds;
 
 // The game scene as the app builds it, run until its saved level has slid in.
-class GameScene {
+class GameScene : public levelbench::LevelBenchScene {
 public:
     // `run`: run the first second of frames (the saved level is built and slides in); otherwise the scene is
     // built and no frame has run yet, so nothing of a level is built.
-    explicit GameScene(bool run = true) {
-        Corvane::CoreServices::ResetForTests();
-        testing::TestApp::Options o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.buildScene = [] {
-            Corvane::RegisterSoundManagerTemplate();
-            Corvane::CoreServices::BeforeSceneLoad();
-            Corvane::MainScene::Build();
-        };
-        app_ = std::make_unique<testing::TestApp>(o);
-        if (run) app_->Advance(1.f);
-        SceneObject* managerObject = Scene::current().Find("Manager");
-        manager_ = managerObject ? managerObject->GetComponent<Corvane::Manager>() : nullptr;
-    }
-    ~GameScene() {
-        app_.reset();
-        Graphics::Shutdown();
-        Corvane::CoreServices::ResetForTests();
-        StartupHooks::Clear();
-        Templates::Clear();
-    }
-    GameScene(const GameScene&) = delete;
-    GameScene& operator=(const GameScene&) = delete;
+    explicit GameScene(bool run = true) : LevelBenchScene(levelbench::BuildGameScene, run) {}
 
-    testing::TestApp& app() { return *app_; }
-    Corvane::Manager* manager() { return manager_; }
-
-    // Prepares the bundle's index-th level (from 0) and returns its layer count.
-    std::size_t Prepare(int index) {
-        manager_->SetCurrentLevel(index + 2);  // the index-th after the one NextLevel would add
-        ManagerAccess::CallPrepare(*manager_);
-        const Corvane::Level* level = manager_->level();
-        return level && level->LevelInfo() ? level->LevelInfo()->maskTextures.size() : 0;
-    }
-    // The bundle indices (from 0) of the 4-layer levels, read from the bundle the manager chose and the
-    // records, without building them.
-    std::vector<int> FourLayerLevels() const {
-        std::vector<int> found;
-        const auto& bundle = ManagerAccess::Bundle(*manager_);
-        if (!bundle || !manager_->_levelInfoData) return found;
-        const auto& names = bundle->GetLevelNames();
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::string name = names[i].substr(0, names[i].find(Corvane::LevelBundle::kBossMark));
-            for (const auto& info : manager_->_levelInfoData->levelInfos)
-                if (info && info->Name == name && info->maskTextures.size() == 4)
-                    found.push_back(static_cast<int>(i));
-        }
-        return found;
-    }
-    // The record of the bundle's index-th level.
-    std::string LevelName(int index) const {
-        const auto& names = ManagerAccess::Bundle(*manager_)->GetLevelNames();
-        const std::string& name = names[static_cast<std::size_t>(index)];
-        return name.substr(0, name.find(Corvane::LevelBundle::kBossMark));
-    }
     // Prepares the level, slides it in and lets every move of its set-up end.
     void ShowAtRest(int index) {
         resting_ = index;
         Prepare(index);
-        ManagerAccess::CallGameStart(*manager_);
-        app_->Advance(3.f);
+        GameStart();
+        app().Advance(3.f);
     }
 
     // The level ShowAtRest showed last.
     int restingLevel() const { return resting_; }
 
 private:
-    std::unique_ptr<testing::TestApp> app_;
-    Corvane::Manager* manager_ = nullptr;
     int resting_ = 0;
 };
-
-bool Ready(benchmark::State& state, GameScene& scene) {
-    if (!scene.manager()) {
-        state.SkipWithError("the game scene has no Corvane::Manager");
-        return false;
-    }
-    return true;
-}
 
 // [SECTION] Building
 
@@ -214,12 +121,8 @@ void BM_LevelBuildFirst(benchmark::State& state) {
     std::string name;
     {
         GameScene probe;
-        if (!Ready(state, probe)) return;
-        const std::vector<int> levels = probe.FourLayerLevels();
-        if (levels.empty()) {
-            state.SkipWithError("no 4-layer level in the bundle");
-            return;
-        }
+        std::vector<int> levels;
+        if (!Ready(state, probe, levels)) return;
         index = levels.front();
         name = probe.LevelName(index);
     }
@@ -277,12 +180,8 @@ BENCHMARK(BM_LevelBuildFirst)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 void BM_LevelBuild(benchmark::State& state) {
     Debug::SetEcho(false);
     GameScene scene;
-    if (!Ready(state, scene)) return;
-    const std::vector<int> levels = scene.FourLayerLevels();
-    if (levels.empty()) {
-        state.SkipWithError("no 4-layer level in the bundle");
-        return;
-    }
+    std::vector<int> levels;
+    if (!Ready(state, scene, levels)) return;
     // One untimed round first, so every level has been built once (the steady state).
     for (const int index : levels) {
         scene.Prepare(index);
@@ -539,15 +438,8 @@ GameScene& RestingScene(benchmark::State& state, bool& ok) {
     if (!scene) {
         Debug::SetEcho(false);
         scene = std::make_unique<GameScene>();
-        if (!scene->manager()) {
-            state.SkipWithError("the game scene has no Corvane::Manager");
-            return *scene;
-        }
-        const std::vector<int> levels = scene->FourLayerLevels();
-        if (levels.empty()) {
-            state.SkipWithError("no 4-layer level in the bundle");
-            return *scene;
-        }
+        std::vector<int> levels;
+        if (!Ready(state, *scene, levels)) return *scene;
         scene->ShowAtRest(levels.front());
     }
     ok = scene->manager() != nullptr;

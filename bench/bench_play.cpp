@@ -15,8 +15,8 @@
 //                          before it started and slid in between (untimed). Goal ≤ 2 ms.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,106 +24,45 @@
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/LevelBenchScene.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
-#include "engine/core/StartupHooks.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/testing/TestApp.h"
 #include "engine/ui/UIRenderer.h"
-#include "game/core/CoreServices.h"
-#include "game/core/LevelBundle.h"
 #include "game/core/Manager.h"
 #include "game/puzzle/Level.h"
-#include "game/puzzle/LevelInfoData.h"
 #include "game/puzzle/Mask.h"
 #include "game/puzzle/MaskRollerManager.h"
 #include "game/puzzle/PaintRoller.h"
-#include "game/scene/MainScene.h"
-#include "game/scene/SoundManagerTemplate.h"
 
 namespace {
 
 using namespace easel;
-using Clock = std::chrono::steady_clock;
-
-constexpr int kWidth = 1080, kHeight = 1920;
-
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The game manager's level loop steps, reached as the manager's own code reaches them.
-struct ManagerAccess : Corvane::Manager {
-    static void CallPrepare(Corvane::Manager& manager) {
-        void (Corvane::Manager::*prepare)() = &ManagerAccess::Prepare;
-        (manager.*prepare)();
-    }
-    static void CallGameStart(Corvane::Manager& manager) {
-        void (Corvane::Manager::*start)() = &ManagerAccess::GameStart;
-        (manager.*start)();
-    }
-    static const std::optional<Corvane::LevelBundle>& Bundle(const Corvane::Manager& manager) {
-        std::optional<Corvane::LevelBundle> Quenfold::Kestrum::Manager::*bundle =
-            &ManagerAccess::_levelBundle;
-        return manager.*bundle;
-    }
-};
+using levelbench::Clock;
+using levelbench::Ready;
+using levelbench::Seconds;
 
 // A scene run headless through the real frame: the game scene as the app builds it, or one with only a
 // camera.
-class PlayScene {
+class PlayScene : public levelbench::LevelBenchScene {
 public:
     enum class Kind { Game, Empty };
 
-    explicit PlayScene(Kind kind) {
-        Debug::SetEcho(false);
-        Corvane::CoreServices::ResetForTests();
-        testing::TestApp::Options o;
-        o.width = kWidth;
-        o.height = kHeight;
-        if (kind == Kind::Game)
-            o.buildScene = [] {
-                Corvane::RegisterSoundManagerTemplate();
-                Corvane::CoreServices::BeforeSceneLoad();
-                Corvane::MainScene::Build();
-            };
-        else
-            o.buildScene = [] {
-                SceneObject* camera = CreateObject("Main Camera");
-                camera->setTag("MainCamera");
-                camera->AddComponent<Camera>();
-            };
-        app_ = std::make_unique<testing::TestApp>(o);
-        app_->Advance(1.f);  // the game scene's saved level is built and slides in
-        if (SceneObject* managerObject = Scene::current().Find("Manager"))
-            manager_ = managerObject->GetComponent<Corvane::Manager>();
-    }
-    ~PlayScene() {
-        app_.reset();
-        Graphics::Shutdown();
-        Corvane::CoreServices::ResetForTests();
-        StartupHooks::Clear();
-        Templates::Clear();
-    }
-    PlayScene(const PlayScene&) = delete;
-    PlayScene& operator=(const PlayScene&) = delete;
+    explicit PlayScene(Kind kind) : LevelBenchScene(Build(kind)) {}
 
-    testing::TestApp& app() { return *app_; }
-    Corvane::Manager* manager() { return manager_; }
-    Corvane::Level* level() { return manager_ ? manager_->level() : nullptr; }
+    Corvane::Level* level() { return manager() ? manager()->level() : nullptr; }
 
     // One frame as the device runs it, but for the GPU: the engine frame, then the draw lists the renderer
     // would submit for every camera and the UI overlay. Returns the draw items listed.
     std::size_t Frame() {
-        app_->Frames(1);
+        app().Frames(1);
         SceneRenderer& renderer = Graphics::renderer();
         std::size_t items = 0;
         for (Camera* camera : Camera::allCamerasByDepth()) {
@@ -141,58 +80,27 @@ public:
         return items;
     }
 
-    // Prepares the bundle's index-th level (from 0) and returns its layer count.
-    std::size_t Prepare(int index) {
-        manager_->SetCurrentLevel(index + 2);  // the index-th after the one NextLevel would add
-        ManagerAccess::CallPrepare(*manager_);
-        const Corvane::Level* current = manager_->level();
-        return current && current->LevelInfo() ? current->LevelInfo()->maskTextures.size() : 0;
-    }
     // Starts the prepared level and lets it slide in.
     void SlideIn() {
-        ManagerAccess::CallGameStart(*manager_);
-        app_->Advance(Corvane::Manager::kSlideInSeconds + 0.1f);
-    }
-    // The bundle indices (from 0) of the 4-layer levels, from the bundle the manager chose and the records.
-    std::vector<int> FourLayerLevels() const {
-        std::vector<int> found;
-        const auto& bundle = ManagerAccess::Bundle(*manager_);
-        if (!bundle || !manager_->_levelInfoData) return found;
-        const auto& names = bundle->GetLevelNames();
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::string name = names[i].substr(0, names[i].find(Corvane::LevelBundle::kBossMark));
-            for (const auto& info : manager_->_levelInfoData->levelInfos)
-                if (info && info->Name == name && info->maskTextures.size() == 4)
-                    found.push_back(static_cast<int>(i));
-        }
-        return found;
-    }
-    std::string LevelName(int index) const {
-        const std::string& name =
-            ManagerAccess::Bundle(*manager_)->GetLevelNames()[static_cast<std::size_t>(index)];
-        return name.substr(0, name.find(Corvane::LevelBundle::kBossMark));
+        GameStart();
+        app().Advance(Corvane::Manager::kSlideInSeconds + 0.1f);
     }
 
 private:
-    std::unique_ptr<testing::TestApp> app_;
-    Corvane::Manager* manager_ = nullptr;
+    // Quiet from before the scene is set up; then the scene of that kind.
+    static std::function<void()> Build(Kind kind) {
+        Debug::SetEcho(false);
+        if (kind == Kind::Game) return levelbench::BuildGameScene;
+        return [] {
+            SceneObject* camera = CreateObject("Main Camera");
+            camera->setTag("MainCamera");
+            camera->AddComponent<Camera>();
+        };
+    }
+
     UIRenderer ui_;
     DrawList list_;
 };
-
-// The game scene, or an error on the benchmark; `levels` gets its 4-layer levels.
-bool Ready(benchmark::State& state, PlayScene& scene, std::vector<int>& levels) {
-    if (!scene.manager()) {
-        state.SkipWithError("the game scene has no Corvane::Manager");
-        return false;
-    }
-    levels = scene.FourLayerLevels();
-    if (levels.empty()) {
-        state.SkipWithError("no 4-layer level in the bundle");
-        return false;
-    }
-    return true;
-}
 
 glm::vec2 ScreenOf(const Transform& t) {
     return glm::vec2(Camera::main()->WorldToScreenPoint(t.position()));

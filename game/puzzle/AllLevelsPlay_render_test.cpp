@@ -5,8 +5,6 @@
 // the level-end line, the saved progress and the scene's object count are checked as each next level
 // slides in. Only the frames read are drawn; the rest run on the virtual clock. PELLIMOR_PLAY_SHOTS=DIR
 // keeps each frame read as DIR/<level>.png.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -20,15 +18,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Templates.h"
-#include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/storage/Files.h"
 #include "engine/testing/TestApp.h"
 #include "game/GameStartup.h"
 #include "game/core/CoreServices.h"
@@ -40,10 +34,8 @@
 #include "game/puzzle/Mask.h"
 #include "game/puzzle/MaskRollerManager.h"
 #include "game/puzzle/PaintRoller.h"
-#include "game/scene/MainScene.h"
+#include "game/puzzle/PlayTestScene.h"
 #include "game/scene/SceneLayout.h"
-#include "services/analytics/DesktopAnalytics.h"
-#include "services/remoteconfig/DesktopRemoteConfig.h"
 
 namespace Corvane {
 namespace {
@@ -52,7 +44,6 @@ using easel::Color;
 using easel::testing::TestApp;
 using json = nlohmann::json;
 using L = SceneLayout;
-using State = Quenfold::Kestrum::Manager::State;
 
 // The layer on top at mask coordinate (u, v) (bottom row first, as the textures hold them), or -1 for the
 // bare item: a mask pixel of alpha >= 128 takes paint.
@@ -112,18 +103,14 @@ int NearestColour(const LevelInfo& info, const Color& got) {
     return nearest;
 }
 
-class AllLevelsPlayTest : public ::testing::Test {
+class AllLevelsPlayTest : public testing::PlayTestScene {
 protected:
     void TearDown() override {
-        CoreServices::ResetForTests();  // the services go before the app's data folder
-        app.reset();
+        CloseApp();
         easel::Graphics::Shutdown();
-        pellimor::services::AnalyticsService::SetCurrent(previousAnalytics);
-        pellimor::services::RemoteConfigService::SetCurrent(previousRemote);
+        services.Restore();
         easel::StartupHooks::Clear();
         easel::Templates::Clear();
-        std::filesystem::remove(remoteFile);
-        std::filesystem::remove_all(analyticsDir);
     }
 
     // A first run on the bundle of every level in order, without ads (nothing covers the screen).
@@ -131,41 +118,15 @@ protected:
         CoreServices::ResetForTests();
         easel::StartupHooks::Clear();
         RegisterGame();
-        const std::string tag = std::to_string(::getpid());
-        remoteFile = std::filesystem::temp_directory_path() / ("pellimor-all-levels-remote-" + tag + ".json");
-        ASSERT_FALSE(easel::Files::WriteAll(
-            remoteFile, R"({"TestGroup0":"LevelBundle_1113_v100_66","TestGroup7":"APG_on"})"));
-        previousRemote = pellimor::services::RemoteConfigService::SetCurrent(
-            std::make_shared<pellimor::services::DesktopRemoteConfig>(remoteFile));
-        analyticsDir = std::filesystem::temp_directory_path() / ("pellimor-all-levels-analytics-" + tag);
-        std::filesystem::remove_all(analyticsDir);
-        previousAnalytics = pellimor::services::AnalyticsService::SetCurrent(
-            std::make_shared<pellimor::services::DesktopAnalytics>(analyticsDir / "events.jsonl"));
+        ASSERT_NO_FATAL_FAILURE(services.UseRemoteConfig(
+            "pellimor-all-levels", R"({"TestGroup0":"LevelBundle_1113_v100_66","TestGroup7":"APG_on"})"));
+        services.UseAnalytics("pellimor-all-levels");
         TestApp::Options o;
         o.width = kWidth;
         o.height = kHeight;
-        o.buildScene = [this] {
-            MainScene::Build();
-            manager = easel::FindObjectOfType<Manager>();
-        };
+        o.buildScene = [this] { BuildMainScene(); };
         app = std::make_unique<TestApp>(o);
-        ASSERT_TRUE(app->RunUntil([&] { return manager->state() == State::Game; }, 5.f));
-    }
-
-    Level& level() const { return *manager->level(); }
-    MaskRollerManager& set() const { return *level().CurrentSet(); }
-    Mask* MaskNumbered(int k) const {
-        for (const auto& mask : set()._masks)
-            if (mask && mask->GetMaskNum() == k) return mask.get();
-        return nullptr;
-    }
-    PaintRoller* RollerNumbered(int k) const {
-        for (const auto& roller : set()._paintRollers)
-            if (roller && roller->GetRollerNum() == k) return roller.get();
-        return nullptr;
-    }
-    static glm::vec2 ScreenOf(glm::vec3 world) {
-        return glm::vec2(easel::Camera::main()->WorldToScreenPoint(world));
+        ASSERT_TRUE(RunUntilPlay());
     }
 
     // Mask k, roller k once it has come to rest on screen, a swipe up past the stroke's end, then the peel
@@ -173,12 +134,12 @@ protected:
     void Stroke(int k, bool last) {
         Mask* mask = MaskNumbered(k);
         ASSERT_NE(mask, nullptr) << "mask " << k;
-        app->Tap(ScreenOf(mask->transform().position()));
+        TapOn(*mask);
         ASSERT_EQ(level().gameState(), Level::GameState::SelectPaintRoller) << "mask " << k;
         PaintRoller* roller = RollerNumbered(k);
         ASSERT_NE(roller, nullptr) << "roller " << k;
         ASSERT_TRUE(app->RunUntil([&] { return !roller->moving(); }, 2.f));
-        app->Tap(ScreenOf(roller->transform().position()));
+        TapOn(*roller);
         ASSERT_EQ(level().gameState(), Level::GameState::Paint) << "roller " << k;
         ASSERT_TRUE(app->RunUntil([&] { return !roller->moving(); }, 2.f));  // to the stroke's start
         app->Drag({kWidth * 0.5f, kHeight * 0.26f}, {kWidth * 0.5f, kHeight * 0.73f}, 20);
@@ -216,27 +177,8 @@ protected:
         return wrong;
     }
 
-    std::vector<json> LevelEndLines() const {
-        std::vector<json> lines;
-        const auto read = easel::Files::ReadAll(analyticsDir / "events.jsonl");
-        if (!read) return lines;
-        const std::string& text = read.value();
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = text.find('\n', start);
-            const json line = json::parse(text.substr(start, end - start));
-            if (line.value("event", "") == "level_end") lines.push_back(line);
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        return lines;
-    }
-
     static constexpr int kWidth = 540, kHeight = 960;
-    std::filesystem::path remoteFile, analyticsDir;
-    std::shared_ptr<pellimor::services::RemoteConfigService> previousRemote;
-    std::shared_ptr<pellimor::services::AnalyticsService> previousAnalytics;
-    std::unique_ptr<TestApp> app;
-    Manager* manager = nullptr;
+    testing::DesktopStandIns services;
 };
 
 TEST_F(AllLevelsPlayTest, EveryLevelClearsByTapsAndDragsAndShowsTheExampleOnTheItem) {
@@ -269,8 +211,8 @@ TEST_F(AllLevelsPlayTest, EveryLevelClearsByTapsAndDragsAndShowsTheExampleOnTheI
         EXPECT_EQ(WrongSamples(*info), 0) << "level " << info->Name;
 
         // The level-end line once the celebration ends, then the next level slides in.
-        ASSERT_TRUE(app->RunUntil([&] { return LevelEndLines().size() == index + 1; }, 2.f));
-        const json end = LevelEndLines().back()["params"];
+        ASSERT_TRUE(app->RunUntil([&] { return services.LevelEndLines().size() == index + 1; }, 2.f));
+        const json end = services.LevelEndLines().back()["params"];
         EXPECT_EQ(end["index"], static_cast<int>(index));
         EXPECT_EQ(end["steps"], static_cast<int>(layers));
         EXPECT_GT(end["time_ms"].get<int>(), 0);

@@ -1,10 +1,7 @@
 // Levels played end to end in the main scene, through injected pointer events (taps and drags → event
 // system → main button → framework manager → level → raycasts), with the desktop stand-ins of the device
 // services: remote configuration from a file, analytics into events.jsonl, the house-ad network.
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +20,8 @@
 #include "engine/effects/AnimationClip.h"
 #include "engine/effects/Animator.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "engine/storage/Files.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -42,39 +37,31 @@
 #include "game/puzzle/Mask.h"
 #include "game/puzzle/MaskRollerManager.h"
 #include "game/puzzle/PaintRoller.h"
+#include "game/puzzle/PlayTestScene.h"
 #include "game/puzzle/StackMask.h"
-#include "game/scene/MainScene.h"
 #include "game/sound/Channel.h"
 #include "game/sound/Clip.h"
 #include "game/sound/Sound.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/UIViewManager.h"
 #include "services/ads/HouseAdNetwork.h"
-#include "services/analytics/DesktopAnalytics.h"
-#include "services/remoteconfig/DesktopRemoteConfig.h"
 
 namespace Corvane {
 namespace {
 
 using easel::testing::TestApp;
-using json = nlohmann::json;
-using State = Quenfold::Kestrum::Manager::State;
 using GameState = Level::GameState;
 
-class LevelPlayTest : public ::testing::Test {
+class LevelPlayTest : public testing::PlayTestScene {
 protected:
     void TearDown() override { Stop(); }
     void Stop() {
         if (!app) return;
-        CoreServices::ResetForTests();  // the services go before the app's data folder
-        app.reset();
-        pellimor::services::AnalyticsService::SetCurrent(previousAnalytics);
-        pellimor::services::RemoteConfigService::SetCurrent(previousRemote);
+        CloseApp();
+        services.Restore();
         pellimor::services::AdMediationSdk::SetCurrent(previousAds);
         easel::StartupHooks::Clear();
         easel::Templates::Clear();
-        std::filesystem::remove(remoteFile);
-        std::filesystem::remove_all(analyticsDir);
     }
 
     // A first run whose remote configuration hands out `groups` (a JSON object of "TestGroupN" → option),
@@ -85,25 +72,17 @@ protected:
         CoreServices::ResetForTests();
         easel::StartupHooks::Clear();
         RegisterGame();
-        const std::string tag = std::to_string(::getpid());
-        remoteFile = std::filesystem::temp_directory_path() / ("pellimor-play-remote-" + tag + ".json");
-        ASSERT_FALSE(easel::Files::WriteAll(remoteFile, groups));
-        previousRemote = pellimor::services::RemoteConfigService::SetCurrent(
-            std::make_shared<pellimor::services::DesktopRemoteConfig>(remoteFile));
+        ASSERT_NO_FATAL_FAILURE(services.UseRemoteConfig("pellimor-play", groups));
         pellimor::services::HouseAdNetwork::Settings ads;
         ads.latencySeconds = 0.3;
         network = std::make_shared<pellimor::services::HouseAdNetwork>(ads);
         previousAds = pellimor::services::AdMediationSdk::SetCurrent(network);
-        analyticsDir = std::filesystem::temp_directory_path() / ("pellimor-play-analytics-" + tag);
-        std::filesystem::remove_all(analyticsDir);
-        previousAnalytics = pellimor::services::AnalyticsService::SetCurrent(
-            std::make_shared<pellimor::services::DesktopAnalytics>(analyticsDir / "events.jsonl"));
+        services.UseAnalytics("pellimor-play");
 
         TestApp::Options o;
         o.buildScene = [this, finished] {
             for (int i = 0; i < finished; ++i) CoreServices::instance()->saveData().IncrementLastLevelIndex();
-            MainScene::Build();
-            manager = easel::FindObjectOfType<Manager>();
+            BuildMainScene();
             auto records = std::make_shared<LevelInfoData>(*manager->_levelInfoData);
             for (auto& record : records->levelInfos)
                 if (record && (record->Name == "2" || record->Name == "3" || record->Name == "4")) {
@@ -123,29 +102,10 @@ protected:
             manager->_handManager = hand;
         };
         app = std::make_unique<TestApp>(o);
-        ASSERT_TRUE(app->RunUntil([&] { return manager->state() == State::Game; }, 5.f));
+        ASSERT_TRUE(RunUntilPlay());
         startedAt = easel::Time::realtimeSinceStartupAsDouble() - Manager::kSlideInSeconds;
     }
 
-    Level& level() const { return *manager->level(); }
-    MaskRollerManager& set() const { return *level().CurrentSet(); }
-    Mask* MaskNumbered(int k) const {
-        for (const auto& mask : set()._masks)
-            if (mask && mask->GetMaskNum() == k) return mask.get();
-        return nullptr;
-    }
-    PaintRoller* RollerNumbered(int k) const {
-        for (const auto& roller : set()._paintRollers)
-            if (roller && roller->GetRollerNum() == k) return roller.get();
-        return nullptr;
-    }
-    static glm::vec2 ScreenOf(glm::vec3 world) {
-        return glm::vec2(easel::Camera::main()->WorldToScreenPoint(world));
-    }
-    void TapMask(int k) { app->Tap(ScreenOf(MaskNumbered(k)->transform().position())); }
-    void TapRoller(int k) { app->Tap(ScreenOf(RollerNumbered(k)->transform().position())); }
-    // Up the screen by about a third and a half: past the stroke's end.
-    void Roll() { app->Drag({540.f, 500.f}, {540.f, 1400.f}, 20); }
     // Mask, roller, roll; then the peel and the masks' return.
     void Stroke(int mask, int roller) {
         TapMask(mask);
@@ -195,21 +155,6 @@ protected:
     }
     UI::UIViewManager& view() const { return *manager->_uiViewManager; }
     bool RewardedReady() { return CoreServices::instance()->adManager()->RewardedReady(); }
-    std::vector<json> LevelEndLines() const {
-        std::vector<json> lines;
-        const auto read = easel::Files::ReadAll(analyticsDir / "events.jsonl");
-        if (!read) return lines;
-        std::size_t start = 0;
-        const std::string& text = read.value();
-        while (start < text.size()) {
-            const std::size_t end = text.find('\n', start);
-            const json line = json::parse(text.substr(start, end - start));
-            if (line.value("event", "") == "level_end") lines.push_back(line);
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        return lines;
-    }
     // Voices among the effects playing now.
     static int VoicesPlaying() {
         int voices = 0;
@@ -221,13 +166,9 @@ protected:
     }
     static bool ColliderOn(Mask* mask) { return mask->GetComponent<easel::BoxCollider>()->enabled(); }
 
-    std::filesystem::path remoteFile, analyticsDir;
-    std::shared_ptr<pellimor::services::RemoteConfigService> previousRemote;
-    std::shared_ptr<pellimor::services::AnalyticsService> previousAnalytics;
+    testing::DesktopStandIns services;
     std::shared_ptr<pellimor::services::AdMediationSdk> previousAds;
     std::shared_ptr<pellimor::services::HouseAdNetwork> network;
-    std::unique_ptr<TestApp> app;
-    Manager* manager = nullptr;
     HandManager* hand = nullptr;
     double startedAt = 0.0;  // about when the level's Init ran
 };
@@ -286,7 +227,7 @@ TEST_F(LevelPlayTest, TheTutorialLevelThenAThreeLayerLevelWithOrderUnderAUseLimi
     EXPECT_EQ(manager->state(), State::GameOver);
     EXPECT_EQ(SaveData::Load().lastLevelIndex(), 1);
     app->Advance(1.7f);
-    const auto ends = LevelEndLines();
+    const auto ends = services.LevelEndLines();
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0]["params"]["steps"], 2);
     EXPECT_GE(ends[0]["params"]["time_ms"].get<int>(), 2500);
@@ -361,7 +302,7 @@ TEST_F(LevelPlayTest, TheTutorialLevelThenAThreeLayerLevelWithOrderUnderAUseLimi
     EXPECT_TRUE(level().gameOver());
     EXPECT_EQ(manager->hud().progress, 3);
     app->Advance(2.7f);
-    const auto both = LevelEndLines();
+    const auto both = services.LevelEndLines();
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[1]["params"]["steps"], 4);  // the undone stroke counts
     EXPECT_EQ(SaveData::Load().lastLevelIndex(), 2);
@@ -660,9 +601,9 @@ TEST_F(LevelPlayTest, TheClearSequenceKeepsItsTimingsAndMeasuresPlayOnTheMonoton
     app->Advance(0.6f);
     EXPECT_FALSE(MaskNumbered(1)->gameObject().activeSelf());  // the set has left
     EXPECT_EQ(manager->hud().completeParticles, 1);
-    EXPECT_TRUE(LevelEndLines().empty());
+    EXPECT_TRUE(services.LevelEndLines().empty());
     app->Advance(1.0f);
-    const auto ends = LevelEndLines();
+    const auto ends = services.LevelEndLines();
     ASSERT_EQ(ends.size(), 1u);
     const int ms = ends[0]["params"]["time_ms"].get<int>();
     const double expected = (cleared - startedAt + 2.5) * 1000.0;

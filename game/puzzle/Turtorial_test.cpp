@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/effects/Animator.h"
-#include "engine/render/Camera.h"
 #include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "game/GameStartup.h"
@@ -21,51 +19,27 @@
 #include "game/puzzle/Mask.h"
 #include "game/puzzle/MaskRollerManager.h"
 #include "game/puzzle/PaintRoller.h"
-#include "game/scene/MainScene.h"
+#include "game/puzzle/PlayTestScene.h"
 
 namespace Corvane {
 namespace {
 
 using GameState = Level::GameState;
-using State = Quenfold::Kestrum::Manager::State;
 
-class TurtorialTest : public ::testing::Test {
+class TurtorialTest : public testing::PlayTestScene {
 protected:
     TurtorialTest() {
         CoreServices::ResetForTests();
         RegisterGame();
         easel::testing::TestApp::Options o;
         o.buildScene = [this] {
-            MainScene::Build();
-            manager = easel::FindObjectOfType<Manager>();
+            BuildMainScene();
             hand = manager->_handManager.get();
         };
         app = std::make_unique<easel::testing::TestApp>(o);
-        EXPECT_TRUE(app->RunUntil([&] { return manager->state() == State::Game; }, 5.f));
+        EXPECT_TRUE(RunUntilPlay());
     }
-    ~TurtorialTest() override {
-        CoreServices::ResetForTests();  // the services go before the app's data folder
-        app.reset();
-    }
-
-    Level& level() const { return *manager->level(); }
-    Mask* MaskNumbered(int k) const {
-        for (const auto& mask : level().CurrentSet()->_masks)
-            if (mask && mask->GetMaskNum() == k) return mask.get();
-        return nullptr;
-    }
-    PaintRoller* RollerNumbered(int k) const {
-        for (const auto& roller : level().CurrentSet()->_paintRollers)
-            if (roller && roller->GetRollerNum() == k) return roller.get();
-        return nullptr;
-    }
-    static glm::vec2 ScreenOf(glm::vec3 world) {
-        return glm::vec2(easel::Camera::main()->WorldToScreenPoint(world));
-    }
-    void TapMask(int k) { app->Tap(ScreenOf(MaskNumbered(k)->transform().position())); }
-    void TapRoller(int k) { app->Tap(ScreenOf(RollerNumbered(k)->transform().position())); }
-    // Up the screen past the stroke's end.
-    void Roll() { app->Drag({540.f, 500.f}, {540.f, 1400.f}, 20); }
+    ~TurtorialTest() override { CloseApp(); }
 
     bool HandShown() const { return hand->gameObject().activeSelf(); }
     glm::vec3 HandAt() const { return hand->transform().localPosition(); }
@@ -79,8 +53,6 @@ protected:
 
     const easel::testing::ScopedReset hooks{&easel::StartupHooks::Clear};
     const easel::testing::ScopedReset templates{&easel::Templates::Clear};
-    std::unique_ptr<easel::testing::TestApp> app;
-    Manager* manager = nullptr;
     HandManager* hand = nullptr;
 };
 

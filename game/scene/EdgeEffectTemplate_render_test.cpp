@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Templates.h"
-#include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/render/RenderTestScene.h"
 #include "game/puzzle/EdgeFinishEffect.h"
 #include "game/scene/SceneLayout.h"
+#include "game/scene/TemplateRenderTest.h"
 
 namespace Corvane {
 namespace {
@@ -18,7 +16,7 @@ namespace {
 using easel::Color;
 using L = SceneLayout;
 
-class EdgeEffectTemplateRenderTest : public easel::testing::RenderTestScene {
+class EdgeEffectTemplateRenderTest : public testing::TemplateRenderTest {
 protected:
     static constexpr int kPixels = 400;
     static constexpr float kViewSize = 1.f;
@@ -29,16 +27,7 @@ protected:
         easel::Screen::SetResolution(kPixels, kPixels, false);
     }
     void MakeTopCamera() {
-        easel::SceneObject* o = scene.CreateObject("Camera");
-        o->transform().setPosition({L::kMaskOnItem.x, 10.f, L::kMaskOnItem.z});
-        o->transform().setEulerAngles(L::kFlatEuler);
-        auto* camera = o->AddComponent<easel::Camera>();
-        camera->setOrthographic(true);
-        camera->setOrthographicSize(kViewSize);
-        camera->setNearClipPlane(L::kNearPlane);
-        camera->setFarClipPlane(L::kFarPlane);
-        camera->setClearFlags(easel::CameraClearFlags::SolidColor);
-        camera->setBackgroundColor(kBackground);
+        TemplateRenderTest::MakeTopCamera(L::kMaskOnItem.x, L::kMaskOnItem.z, kViewSize, kBackground);
     }
     // The share of pixels that differ from the background along a ring of the print square, `inset` inside
     // (negative: outside) its border.

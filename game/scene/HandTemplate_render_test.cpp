@@ -6,10 +6,9 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/RenderTestScene.h"
 #include "game/puzzle/HandManager.h"
-#include "game/scene/PuzzleTemplates.h"
 #include "game/scene/SceneLayout.h"
+#include "game/scene/TemplateRenderTest.h"
 
 namespace Corvane {
 namespace {
@@ -17,7 +16,7 @@ namespace {
 using easel::Color;
 using L = SceneLayout;
 
-class HandTemplateRenderTest : public easel::testing::RenderTestScene {
+class HandTemplateRenderTest : public testing::TemplateRenderTest {
 protected:
     static constexpr int kPixels = 512;
     static constexpr float kViewSize = 0.6f;
@@ -29,31 +28,11 @@ protected:
         RenderTestScene::SetUp();
         if (IsSkipped()) return;
         easel::Screen::SetResolution(kPixels, kPixels, false);
-        easel::Templates::Clear();
-        L::RegisterLayers();
-        PuzzleTemplates::Register();
+        RegisterPuzzleTemplates();
         HandTemplate::Register();
     }
-    void TearDown() override {
-        easel::Templates::Clear();
-        RenderTestScene::TearDown();
-    }
     easel::Camera* MakeTopCamera() {
-        easel::SceneObject* o = scene.CreateObject("Camera");
-        o->transform().setPosition({kViewCenter.x, 10.f, kViewCenter.z});
-        o->transform().setEulerAngles(L::kFlatEuler);
-        auto* camera = o->AddComponent<easel::Camera>();
-        camera->setOrthographic(true);
-        camera->setOrthographicSize(kViewSize);
-        camera->setNearClipPlane(L::kNearPlane);
-        camera->setFarClipPlane(L::kFarPlane);
-        camera->setClearFlags(easel::CameraClearFlags::SolidColor);
-        camera->setBackgroundColor(kBackground);
-        return camera;
-    }
-    Color AtWorld(const easel::Texture& frame, float x, float z) const {
-        return At(frame, 0.5f + (x - kViewCenter.x) / (2.f * kViewSize),
-                  0.5f + (z - kViewCenter.z) / (2.f * kViewSize));
+        return TemplateRenderTest::MakeTopCamera(kViewCenter.x, kViewCenter.z, kViewSize, kBackground);
     }
 
     const Color kBackground{0.97f, 0.91f, 0.94f, 1.f};

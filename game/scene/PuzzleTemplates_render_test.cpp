@@ -5,10 +5,10 @@
 
 #include "engine/core/Templates.h"
 #include "engine/render/PngCodec.h"
-#include "engine/render/RenderTestScene.h"
 #include "engine/render/Texture.h"
 #include "game/puzzle/Mask.h"
 #include "game/scene/SceneLayout.h"
+#include "game/scene/TemplateRenderTest.h"
 
 namespace Corvane {
 namespace {
@@ -16,33 +16,16 @@ namespace {
 using easel::Color;
 using L = SceneLayout;
 
-class PuzzleTemplatesRenderTest : public easel::testing::RenderTestScene {
+class PuzzleTemplatesRenderTest : public testing::TemplateRenderTest {
 protected:
     void SetUp() override {
         RenderTestScene::SetUp();
-        easel::Templates::Clear();
-        L::RegisterLayers();
-        PuzzleTemplates::Register();
+        RegisterPuzzleTemplates();
         easel::PngCodec::RegisterLoader();
-    }
-    void TearDown() override {
-        easel::Templates::Clear();
-        RenderTestScene::TearDown();
     }
     // The main camera's view of the play plane around the tape: x and z in [-size, size].
     static constexpr float kViewSize = 0.8f;
-    void MakeTopCamera() {
-        easel::SceneObject* o = scene.CreateObject("Camera");
-        o->transform().setPosition({0.f, 10.f, L::kMaskOnItem.z});
-        o->transform().setEulerAngles(L::kFlatEuler);
-        auto* camera = o->AddComponent<easel::Camera>();
-        camera->setOrthographic(true);
-        camera->setOrthographicSize(kViewSize);
-        camera->setNearClipPlane(L::kNearPlane);
-        camera->setFarClipPlane(L::kFarPlane);
-        camera->setClearFlags(easel::CameraClearFlags::SolidColor);
-        camera->setBackgroundColor(kBackground);
-    }
+    void MakeTopCamera() { TemplateRenderTest::MakeTopCamera(0.f, L::kMaskOnItem.z, kViewSize, kBackground); }
     // A paint area as a completed layer lies on the item: under a mask at the k-th height, scale 3.
     easel::MeshRenderer* Layer(int k, const Color& color, std::shared_ptr<const easel::Texture> mask,
                                float upper) {
@@ -61,10 +44,6 @@ protected:
         else
             r->material().SetInt(Mask::kCutOut, 0);
         return r;
-    }
-    // The pixel over a world point of the play plane.
-    Color AtWorld(const easel::Texture& frame, float x, float z) {
-        return At(frame, 0.5f + x / (2.f * kViewSize), 0.5f + (z - L::kMaskOnItem.z) / (2.f * kViewSize));
     }
 
     const Color kBackground{0.1f, 0.1f, 0.1f, 1.f};
