@@ -3,7 +3,8 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 PLAY_ARGS ?=
 
-.PHONY: deps play test test-asan test-asan-clang bench fuzz ad-screenshots level-screenshots play-screenshots \
+.PHONY: deps play test test-asan test-asan-clang bench fuzz ad-screenshots level-screenshots play-screenshots fly-emoji \
+	flow-screenshots \
 	check-levels format format-check clean
 
 deps:
@@ -64,6 +65,18 @@ play-screenshots: deps
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS) --target play_screenshots
 	./build/dev/app/play_screenshots docs
+
+# Redraws docs/flow-*.png from the real executable, headless: the HUD mid-level, a level's end, the boss and
+# surprise overlays (each in ja, en and cn) and a first run in the EU (load screen, consent dialog, tutorial).
+flow-screenshots: deps
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS) --target pellimor
+	/usr/bin/python3 tools/flow_screenshots.py build/dev/app/pellimor docs
+
+# Redraws the praise stickers assets/Fly_Emoji/*.png and their sheet docs/fly-emoji.png (byte-identical when
+# nothing changed).
+fly-emoji:
+	/usr/bin/python3 tools/make_fly_emoji.py
 
 # Proves every shipped level record fair and solvable (tools/level_checker; also part of `make test`).
 check-levels: deps

@@ -152,7 +152,7 @@ Problem ApplySeed(std::string_view text, CommandLineOptions& options) {
     return std::nullopt;
 }
 
-// Seconds that may be zero: --ads-latency and --screenshot-at.
+// Seconds that may be zero: --remote-config-latency, --ads-latency and --screenshot-at.
 Problem ParseDelay(std::string_view text, std::optional<double>& out) {
     const auto value = ParseFinite(text);
     if (!value || *value < 0) return "not a finite number of seconds ≥ 0";
@@ -215,6 +215,8 @@ constexpr auto kOptions = std::to_array<OptionSpec>({
      }},
     {"remote-config", "FILE", "File whose values stand in for the remote configuration.",
      [](std::string_view v, CommandLineOptions& o) { return ParsePath(v, o.remoteConfig); }},
+    {"remote-config-latency", "SECONDS", "Time a remote configuration fetch takes to answer (default 0.5).",
+     [](std::string_view v, CommandLineOptions& o) { return ParseDelay(v, o.remoteConfigLatency); }},
     {"notification-intent", "ID", "Start as if opened from the notification with this id.",
      ApplyNotificationIntent},
     {"now", "YYYY-MM-DDTHH:MM:SS", "Wall-clock time at start, for example 2026-03-01T09:30:00.", ApplyNow},
@@ -312,7 +314,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
 
 std::string UsageLine() {
     return "usage: pellimor [--data-dir DIR] [--assets DIR] [--window WxH] [--lang CODE] [--region CODE] "
-           "[--offline] [--remote-config FILE] [--notification-intent ID] [--now YYYY-MM-DDTHH:MM:SS] "
+           "[--offline] [--remote-config FILE] [--remote-config-latency SECONDS] [--notification-intent ID] "
+           "[--now YYYY-MM-DDTHH:MM:SS] "
            "[--seed N] [--ads-latency SECONDS] [--ads-fill 0..1] [--headless] [--frames N | --seconds S] "
            "[--autoplay N] [--bot-choice accept|decline] [--screenshot FILE [--screenshot-at SECONDS]] "
            "[--help]";

@@ -52,6 +52,7 @@ struct CommandLineOptions {
     std::optional<std::string> region;              // --region CODE: 2 or 3 letters, upper-cased
     bool offline = false;                           // --offline
     std::optional<std::string> remoteConfig;        // --remote-config FILE (not empty)
+    std::optional<double> remoteConfigLatency;      // --remote-config-latency SECONDS: finite, >= 0
     std::optional<std::string> notificationIntent;  // --notification-intent ID (UTF-8, no control bytes)
     std::optional<StartTime> now;                   // --now YYYY-MM-DDTHH:MM:SS
     std::optional<std::uint64_t> seed;              // --seed N

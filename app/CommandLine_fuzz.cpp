@@ -29,6 +29,7 @@ void CheckOptions(const pellimor::app::CommandLineOptions& o) {
     if (o.autoplay) Require(*o.autoplay >= 1);
     if (o.seconds) Require(std::isfinite(*o.seconds) && *o.seconds > 0);
     if (o.adsLatency) Require(std::isfinite(*o.adsLatency) && *o.adsLatency >= 0);
+    if (o.remoteConfigLatency) Require(std::isfinite(*o.remoteConfigLatency) && *o.remoteConfigLatency >= 0);
     if (o.screenshotAt) Require(std::isfinite(*o.screenshotAt) && *o.screenshotAt >= 0);
     if (o.adsFill) Require(*o.adsFill >= 0 && *o.adsFill <= 1);
     if (o.window) Require(o.window->width >= 1 && o.window->height >= 1);

@@ -51,8 +51,9 @@ std::string Refused(const std::vector<std::string_view>& args) {
 TEST(CommandLineTest, NoArgumentsLeaveEveryOptionUnset) {
     const CommandLineOptions o = Accepted({});
     EXPECT_FALSE(o.dataDir || o.assets || o.window || o.lang || o.region || o.remoteConfig ||
-                 o.notificationIntent || o.now || o.seed || o.adsLatency || o.adsFill || o.frames ||
-                 o.seconds || o.autoplay || o.botChoice || o.screenshot || o.screenshotAt);
+                 o.remoteConfigLatency || o.notificationIntent || o.now || o.seed || o.adsLatency ||
+                 o.adsFill || o.frames || o.seconds || o.autoplay || o.botChoice || o.screenshot ||
+                 o.screenshotAt);
     EXPECT_FALSE(o.offline);
     EXPECT_FALSE(o.headless);
 }
@@ -91,6 +92,11 @@ TEST(CommandLineTest, AcceptsEveryValueOptionInBothForms) {
         {"--region", "JPN", [](const O& o) { EXPECT_EQ(o.region, "JPN"); }},
         {"--region", "cHn", [](const O& o) { EXPECT_EQ(o.region, "CHN"); }},
         {"--remote-config", "remote.json", [](const O& o) { EXPECT_EQ(o.remoteConfig, "remote.json"); }},
+        {"--remote-config-latency", "0", [](const O& o) { EXPECT_EQ(o.remoteConfigLatency, 0.0); }},
+        {"--remote-config-latency", "0.5", [](const O& o) { EXPECT_EQ(o.remoteConfigLatency, 0.5); }},
+        {"--remote-config-latency", "30", [](const O& o) { EXPECT_EQ(o.remoteConfigLatency, 30.0); }},
+        {"--remote-config-latency", "-0",
+         [](const O& o) { EXPECT_FALSE(std::signbit(*o.remoteConfigLatency)); }},
         {"--notification-intent", "daily_gift",
          [](const O& o) { EXPECT_EQ(o.notificationIntent, "daily_gift"); }},
         {"--now", "2026-03-01T09:30:05",
@@ -221,6 +227,17 @@ TEST(CommandLineTest, RefusesBadArgumentsWithAMessageNamingOptionAndText) {
         {{"--ads-latency", "1e400"}, "--ads-latency: not a finite number of seconds ≥ 0: '1e400'"},
         {{"--ads-latency", "1,5"}, "--ads-latency: not a finite number of seconds ≥ 0: '1,5'"},
         {{"--ads-latency", "1.5 "}, "--ads-latency: not a finite number of seconds ≥ 0: '1.5 '"},
+        {{"--remote-config-latency", "-0.1"},
+         "--remote-config-latency: not a finite number of seconds ≥ 0: '-0.1'"},
+        {{"--remote-config-latency", "NaN"},
+         "--remote-config-latency: not a finite number of seconds ≥ 0: 'NaN'"},
+        {{"--remote-config-latency", "inf"},
+         "--remote-config-latency: not a finite number of seconds ≥ 0: 'inf'"},
+        {{"--remote-config-latency", "0.5s"},
+         "--remote-config-latency: not a finite number of seconds ≥ 0: '0.5s'"},
+        {{"--remote-config-latency"}, "--remote-config-latency: missing value SECONDS"},
+        {{"--remote-config", "r.json", "--remote-config-latency=1", "--remote-config-latency", "2"},
+         "--remote-config-latency: given more than once"},
         {{"--ads-fill", "1.01"}, "--ads-fill: not a number from 0 to 1: '1.01'"},
         {{"--ads-fill", "-0.1"}, "--ads-fill: not a number from 0 to 1: '-0.1'"},
         {{"--ads-fill", "nan"}, "--ads-fill: not a number from 0 to 1: 'nan'"},
@@ -327,6 +344,7 @@ TEST(CommandLineTest, ArgvOverloadSkipsTheProgramName) {
 TEST(CommandLineTest, UsageIsOneLineAndHelpListsEveryOption) {
     const std::string usage = UsageLine();
     EXPECT_TRUE(usage.starts_with("usage: pellimor [--data-dir DIR] [--assets DIR] [--window WxH]"));
+    EXPECT_NE(usage.find("[--remote-config FILE] [--remote-config-latency SECONDS]"), std::string::npos);
     EXPECT_EQ(usage.find('\n'), std::string::npos);
     EXPECT_NE(usage.find("[--frames N | --seconds S]"), std::string::npos);
     EXPECT_NE(usage.find("[--screenshot FILE [--screenshot-at SECONDS]]"), std::string::npos);
@@ -345,7 +363,7 @@ TEST(CommandLineTest, UsageIsOneLineAndHelpListsEveryOption) {
         return names;
     };
     const std::vector<std::string> listed = options(help.substr(usage.size()));
-    EXPECT_EQ(listed.size(), 20u);
+    EXPECT_EQ(listed.size(), 21u);
     EXPECT_EQ(listed, options(usage));
     // Each option the help lists is one the parser knows.
     for (const std::string& name : listed) {

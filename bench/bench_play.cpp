@@ -8,9 +8,10 @@
 //                          Goal ≤ 1 ms. `ratio_to_empty` divides it by BM_PlayFrameEmpty's figure.
 //   BM_PlayFrameEmpty      the same harness on a scene with only a camera: the engine's floor.
 //   BM_PlayTransitionFirst the first transition of a session: the saved level has slid in (every record and
-//                          its textures decoded at start-up), then the manager's Prepare (level and HUD) of
-//                          the first 4-layer level, each repetition in a fresh scene. Reported (its set of
-//                          masks and rollers is set up for the first time); the steady goal is ≤ 2 ms.
+//                          its mask textures read at start-up, decoded when first drawn), then the manager's
+//                          Prepare (level and HUD) of the first 4-layer level, each repetition in a fresh
+//                          scene. Reported (its set of masks and rollers is set up for the first time); the
+//                          steady goal is ≤ 2 ms.
 //   BM_PlayTransition      the steady state: the manager's Prepare of each 4-layer level in turn, the one
 //                          before it started and slid in between (untimed). Goal ≤ 2 ms.
 #include <algorithm>

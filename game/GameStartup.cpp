@@ -4,6 +4,7 @@
 #include "game/ads/GdprDialogTemplate.h"
 #include "game/core/CoreServices.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/scene/NotificationManagerTemplate.h"
 #include "game/scene/SkinTemplates.h"
 #include "game/scene/SoundManagerTemplate.h"
 
@@ -11,6 +12,7 @@ namespace Corvane {
 
 void RegisterGame() {
     RegisterSoundManagerTemplate();
+    RegisterNotificationManagerTemplate();
     SkinTemplates::Register();
     GdprDialogTemplate::Register();
     using easel::StartupHooks;

@@ -2,12 +2,14 @@
 
 #include "services/analytics/AnalyticsService.h"
 #include "services/remoteconfig/RemoteConfigService.h"
+#include "services/review/ReviewService.h"
 
 namespace pellimor::services {
 
 void ServicePump::Update() {
     AnalyticsService::current().Pump();
     RemoteConfigService::current().Pump();
+    ReviewService::current().Pump();
 }
 
 }  // namespace pellimor::services

@@ -67,7 +67,7 @@ void Graphics::RemoveRendererListener(int id) {
 
 void Graphics::BeginFrame() {
     State& g = G();
-    g.drawing = g.mode == DrawMode::EveryFrame || g.requested;
+    g.drawing = g.mode == DrawMode::EveryFrame || (g.mode == DrawMode::OnRequest && g.requested);
     g.requested = false;
     if (g.drawing) renderer().BeginFrame();
 }

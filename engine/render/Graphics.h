@@ -6,8 +6,9 @@
 //                  camera's post-render notification; Graphics::EndFrame().
 //   desktop:       Graphics::SetContextFactory(its window's GL context) before the first frame,
 //                  Graphics::setDrawMode(EveryFrame), and Graphics::Present(window size) before swapping.
-//   headless:      frames are drawn only when asked (RequestFrame, e.g. for --screenshot), so runs and
-//                  tests without pictures never open EGL; cameras still send their notifications.
+//   headless:      frames are drawn only when asked (RequestFrame, e.g. for --screenshot); cameras still
+//                  send their notifications. A run that keeps no picture sets DrawMode::Off, so requests
+//                  (a level's example capture asks for one) never open EGL nor cost a drawn frame.
 #include <memory>
 
 #include "engine/render/GraphicsDevice.h"
@@ -19,7 +20,8 @@ class Camera;
 
 class Graphics {
 public:
-    enum class DrawMode { OnRequest, EveryFrame };
+    // OnRequest: the frames RequestFrame asks for; EveryFrame: all; Off: none, requests are ignored.
+    enum class DrawMode { OnRequest, EveryFrame, Off };
 
     // How the renderer's device gets its context (default: headless EGL). Drops the current renderer.
     static void SetContextFactory(GraphicsDevice::ContextFactory factory);

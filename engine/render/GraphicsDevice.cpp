@@ -9,6 +9,7 @@
 
 #include "engine/render/GraphicsDevice.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -89,6 +90,10 @@ struct GpuTexture {
     std::weak_ptr<const Texture> owner;
     GLuint id = 0;
     std::uint64_t version = 0;
+    bool reloadable = false;      // its texture can make the pixels again, so the copy may be dropped
+    std::size_t bytes = 0;        // the GPU memory it takes, mips included
+    std::uint64_t lastFrame = 0;  // the device's frame count when last bound
+    std::uint64_t lastUse = 0;    // a count of binds, for least-recently-used order
 };
 
 struct GpuTarget {
@@ -340,6 +345,7 @@ struct GraphicsDevice::Impl {
 
     std::map<std::string, Program, std::less<>> programs;
     std::unordered_map<const Texture*, GpuTexture> textures;
+    std::uint64_t frame = 0, uses = 0;  // frames collected, texture binds
     std::unordered_map<const Texture*, GpuTarget> targets;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GpuTarget screen;
@@ -544,7 +550,11 @@ GLuint GraphicsDevice::Impl::TextureId(const std::shared_ptr<const Texture>& tex
         textures.erase(it);
         it = textures.end();
     }
-    if (it != textures.end() && it->second.version == texture->version()) return it->second.id;
+    if (it != textures.end() && it->second.version == texture->version()) {
+        it->second.lastFrame = frame;
+        it->second.lastUse = ++uses;
+        return it->second.id;
+    }
     if (it == textures.end()) {
         GpuTexture gpu;
         gpu.owner = texture;
@@ -553,12 +563,20 @@ GLuint GraphicsDevice::Impl::TextureId(const std::shared_ptr<const Texture>& tex
     }
     GpuTexture& gpu = it->second;
     gpu.version = texture->version();
+    gpu.reloadable = texture->reloadable();
+    const std::size_t base =
+        static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height()) * 4;
+    gpu.bytes = texture->mipmaps() ? base + base / 3 : base;
+    gpu.lastFrame = frame;
+    gpu.lastUse = ++uses;
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture->pixels().data());
     if (texture->mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampling(*texture, texture->mipmaps());
+    // The GPU holds the picture now; a reloadable texture decodes again should it be needed.
+    texture->ReleasePixels();
     return gpu.id;
 }
 
@@ -865,14 +883,31 @@ void GraphicsDevice::Finish() {
 void GraphicsDevice::CollectGarbage() {
     Impl& d = *impl_;
     if (!d.context || d.unavailable) return;
+    std::size_t reloadableBytes = 0;
+    std::vector<std::pair<std::uint64_t, const Texture*>> idle;  // reloadable, not drawn this frame
     for (auto it = d.textures.begin(); it != d.textures.end();) {
         if (it->second.owner.expired()) {
             glDeleteTextures(1, &it->second.id);
             it = d.textures.erase(it);
-        } else {
-            ++it;
+            continue;
+        }
+        if (it->second.reloadable) {
+            reloadableBytes += it->second.bytes;
+            if (it->second.lastFrame != d.frame) idle.emplace_back(it->second.lastUse, it->first);
+        }
+        ++it;
+    }
+    if (reloadableBytes > GraphicsDevice::kReloadableTextureBudget) {
+        std::sort(idle.begin(), idle.end());
+        for (const auto& [use, key] : idle) {
+            if (reloadableBytes <= GraphicsDevice::kReloadableTextureBudget) break;
+            const auto it = d.textures.find(key);
+            reloadableBytes -= it->second.bytes;
+            glDeleteTextures(1, &it->second.id);
+            d.textures.erase(it);
         }
     }
+    ++d.frame;
     for (auto it = d.targets.begin(); it != d.targets.end();) {
         if (it->second.owner.expired()) {
             FreeTarget(it->second);
@@ -898,6 +933,10 @@ GraphicsDevice::Stats GraphicsDevice::stats() const {
     Stats s = impl_->stats;
     s.meshes = static_cast<int>(impl_->meshes.size());
     s.textures = static_cast<int>(impl_->textures.size());
+    for (const auto& [key, t] : impl_->textures) {
+        s.textureBytes += t.bytes;
+        if (t.reloadable) s.reloadableTextureBytes += t.bytes;
+    }
     s.targets = static_cast<int>(impl_->targets.size());
     s.programs = static_cast<int>(impl_->programs.size());
     return s;

@@ -1,9 +1,11 @@
 #pragma once
 // GraphicsDevice: every OpenGL ES 3.0 call of the engine. It opens its context lazily (the first time a
 // frame is drawn), keeps GPU copies of meshes, textures and shader programs (re-uploaded when their CPU
-// side's version changes, released once nothing holds the CPU side), render targets for RenderTextures and
-// the offscreen screen buffer, and draws DrawItems. Without a context (no EGL, no GPU) it logs once and
-// every call is a no-op, so the scene still runs.
+// side's version changes, released once nothing holds the CPU side; reloadable textures drop their CPU
+// pixels once uploaded, and their least recently drawn copies go beyond a memory budget), render targets for
+// RenderTextures and the offscreen screen buffer, and draws DrawItems. Without a context (no EGL, no GPU) it
+// logs once and every call is a no-op, so the scene still runs.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +35,11 @@ struct FrameUniforms {
 class GraphicsDevice {
 public:
     using ContextFactory = std::function<std::unique_ptr<GLContext>()>;
+
+    // GPU copies of reloadable textures (decoded image files) kept while unused: beyond this many bytes the
+    // least recently drawn go, and come back decoded again when drawn. A level's masks and the screen's
+    // images fit many times over; a run through every level's masks stays within it.
+    static constexpr std::size_t kReloadableTextureBudget = std::size_t{32} << 20;
 
     // Without a factory the device opens a headless (EGL surfaceless) context.
     explicit GraphicsDevice(ContextFactory factory = {});
@@ -76,12 +83,14 @@ public:
     // Waits until the GPU has finished every command so far (benchmarks time whole frames with it).
     void Finish();
 
-    // Frees GPU copies whose CPU objects are gone. The renderer calls it once a frame.
+    // Frees GPU copies whose CPU objects are gone, and reloadable textures' copies not drawn this frame while
+    // they take more than the budget. The renderer calls it at the end of every drawn frame.
     void CollectGarbage();
 
     struct Stats {
         int drawCalls = 0;  // since the last ResetStats
         int meshes = 0, textures = 0, targets = 0, programs = 0;
+        std::size_t textureBytes = 0, reloadableTextureBytes = 0;  // GPU copies of textures, mips included
     };
     Stats stats() const;
     void ResetStats();

@@ -15,6 +15,7 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
 
+#include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/Files.h"
 
@@ -39,19 +40,58 @@ void AppendBytes(void* context, void* data, int size) {
     out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
+// The image's RGBA8 pixels, bottom row first, with its size.
+struct DecodedImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+Result<DecodedImage> DecodePixels(std::string_view bytes, std::string_view name) {
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
+        return Error::Invalid(fmt::format("{}: file too large", name));
+    DecodedImage out;
+    int channels = 0;
+    stbi_uc* data =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                              &out.width, &out.height, &channels, 4);
+    if (!data) return Error::Invalid(fmt::format("{}: not a readable PNG ({})", name, stbi_failure_reason()));
+    out.pixels.assign(data,
+                      data + static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+    stbi_image_free(data);
+    FlipRows(out.pixels, out.width, out.height);
+    return out;
+}
+
 }  // namespace
 
 Result<std::shared_ptr<Texture>> PngCodec::Decode(std::string_view bytes, std::string name) {
+    Result<DecodedImage> image = DecodePixels(bytes, name);
+    if (!image) return image.error();
+    DecodedImage& d = image.value();
+    return std::make_shared<Texture>(std::move(name), d.width, d.height, std::move(d.pixels));
+}
+
+Result<std::shared_ptr<Texture>> PngCodec::DecodeOnUse(std::string bytes, std::string name) {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return Error::Invalid(name + ": file too large");
     int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                          static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!data) return Error::Invalid(fmt::format("{}: not a readable PNG ({})", name, stbi_failure_reason()));
-    std::vector<std::uint8_t> pixels(
-        data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    stbi_image_free(data);
-    FlipRows(pixels, width, height);
-    return std::make_shared<Texture>(std::move(name), width, height, std::move(pixels));
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    if (!stbi_info_from_memory(data, static_cast<int>(bytes.size()), &width, &height, &channels))
+        return Error::Invalid(fmt::format("{}: not a readable PNG ({})", name, stbi_failure_reason()));
+    auto encoded = std::make_shared<const std::string>(std::move(bytes));
+    Texture::PixelSource source = [encoded, name, width, height]() -> std::vector<std::uint8_t> {
+        Result<DecodedImage> image = DecodePixels(*encoded, name);
+        if (!image) {
+            Debug::LogError(image.error().message);
+            return {};
+        }
+        if (image.value().width != width || image.value().height != height) {
+            Debug::LogErrorf("{}: decoded as {}x{}, its header says {}x{}", name, image.value().width,
+                             image.value().height, width, height);
+            return {};
+        }
+        return std::move(image.value().pixels);
+    };
+    return std::make_shared<Texture>(std::move(name), width, height, std::move(source));
 }
 
 Result<std::string> PngCodec::Encode(const Texture& texture) {
@@ -75,7 +115,8 @@ MaybeError PngCodec::Save(const Texture& texture, const std::filesystem::path& f
 void PngCodec::RegisterLoader() {
     Resources::RegisterLoader("png", std::string(Texture::kTypeName),
                               [](const std::string& path, std::string bytes) -> std::shared_ptr<Asset> {
-                                  Result<std::shared_ptr<Texture>> texture = Decode(bytes, path);
+                                  Result<std::shared_ptr<Texture>> texture =
+                                      DecodeOnUse(std::move(bytes), path);
                                   if (!texture) throw std::runtime_error(texture.error().message);
                                   Texture& t = *texture.value();
                                   t.setWrapMode(TextureWrapMode::Repeat);

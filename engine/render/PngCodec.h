@@ -16,12 +16,16 @@ class PngCodec {
 public:
     // A texture of the image's pixels as RGBA8 (grey and RGB images get alpha 255).
     static Result<std::shared_ptr<Texture>> Decode(std::string_view bytes, std::string name);
+    // A reloadable texture of the file: the header is read now (an error when it is not a PNG), the pixels
+    // (as Decode's) when first read. The file's bytes are kept; a body that fails to decode then is logged
+    // and drawn transparent.
+    static Result<std::shared_ptr<Texture>> DecodeOnUse(std::string bytes, std::string name);
     static Result<std::string> Encode(const Texture& texture);
     // Writes through a temporary file in the same folder, so a reader never sees half a PNG.
     static MaybeError Save(const Texture& texture, const std::filesystem::path& file);
 
-    // Registers the .png loader with Resources (Load<Texture>("Masks/Star")): bilinear with mipmaps
-    // (trilinear), repeating. Idempotent.
+    // Registers the .png loader with Resources (Load<Texture>("Masks/Star")): DecodeOnUse, bilinear with
+    // mipmaps (trilinear), repeating. Idempotent.
     static void RegisterLoader();
 };
 

@@ -35,6 +35,7 @@ TEST(PngCodecTest, LoadsThroughResourcesAndRefusesBadFiles) {
     Resources resources({root});
     const auto star = Resources::Load<Texture>("Masks/Star");
     ASSERT_TRUE(star);
+    EXPECT_TRUE(star->reloadable());
     EXPECT_EQ(star->name(), "Star");
     EXPECT_EQ(star->GetPixel(0, 1), Color::white());
     EXPECT_EQ(star->GetPixel(0, 0), Color::clear());
@@ -43,6 +44,57 @@ TEST(PngCodecTest, LoadsThroughResourcesAndRefusesBadFiles) {
     EXPECT_FALSE(Resources::Load<Texture>("Masks/Broken"));
     EXPECT_EQ(log.Count(LogLevel::Error, "Masks/Broken.png"), 1);
     std::filesystem::remove_all(root);
+}
+
+TEST(PngCodecTest, DecodeOnUseReadsTheHeaderNowAndThePixelsWhenRead) {
+    Texture t("T", 3, 2);
+    t.SetPixel(2, 0, Color::white());  // bottom right
+    const std::string png = PngCodec::Encode(t).value();
+
+    const auto lazy = PngCodec::DecodeOnUse(png, "Lazy");
+    ASSERT_TRUE(lazy);
+    const Texture& texture = *lazy.value();
+    EXPECT_EQ(texture.width(), 3);
+    EXPECT_EQ(texture.height(), 2);
+    EXPECT_TRUE(texture.reloadable());
+    EXPECT_FALSE(texture.pixelsResident());
+    EXPECT_EQ(texture.pixels(), t.pixels());
+    EXPECT_TRUE(texture.pixelsResident());
+    const auto version = texture.version();
+    texture.ReleasePixels();
+    EXPECT_FALSE(texture.pixelsResident());
+    EXPECT_EQ(texture.GetPixel(2, 0), Color::white()) << "released pixels decode again, the same";
+    EXPECT_EQ(texture.version(), version);
+
+    EXPECT_FALSE(PngCodec::DecodeOnUse("not a png", "Bad"));
+}
+
+TEST(PngCodecTest, ABodyThatFailsToDecodeIsLoggedOnceAndDrawnTransparent) {
+    Texture t("T", 16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200));
+    std::string png = PngCodec::Encode(t).value();
+    png.resize(png.size() / 2);  // the header survives, the image data does not
+    LogCapture log;
+    const auto lazy = PngCodec::DecodeOnUse(png, "Cut");
+    ASSERT_TRUE(lazy) << "only the header is read when loading";
+    const Texture& texture = *lazy.value();
+    EXPECT_EQ(texture.GetPixel(3, 3), Color::clear());
+    texture.ReleasePixels();
+    EXPECT_EQ(texture.pixels().size(), 16u * 16u * 4u);
+    EXPECT_FALSE(texture.reloadable()) << "a failed source is not tried again";
+    EXPECT_EQ(log.Count(LogLevel::Error, "Cut: not a readable PNG"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Texture 'Cut'"), 1);
+}
+
+TEST(PngCodecTest, EditingALoadedTextureMakesItPlain) {
+    Texture t("T", 2, 2, std::vector<std::uint8_t>(16, 255));
+    const auto lazy = PngCodec::DecodeOnUse(PngCodec::Encode(t).value(), "Edited");
+    ASSERT_TRUE(lazy);
+    Texture& texture = *lazy.value();
+    texture.SetPixel(0, 0, Color::clear());
+    EXPECT_FALSE(texture.reloadable());
+    texture.ReleasePixels();
+    EXPECT_EQ(texture.GetPixel(0, 0), Color::clear());
+    EXPECT_EQ(texture.GetPixel(1, 1), Color::white()) << "the rest of the decoded picture stays";
 }
 
 TEST(TextureTest, PixelAccessIsBoundedAndBadSizesAreLogged) {

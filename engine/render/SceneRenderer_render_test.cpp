@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/DeformableStrip.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/RenderTexture.h"
@@ -170,6 +173,51 @@ TEST_F(SceneRendererTest, ChangedPixelsAndVerticesReachTheGpu) {
     const auto frame = DrawFrame();
     EXPECT_TRUE(Near(At(*frame, 0.5f, 0.25f), kGreen));
     EXPECT_TRUE(Near(At(*frame, 0.5f, 0.9f), kBackground));
+}
+
+TEST_F(SceneRendererTest, ReloadableTexturesKeepNoCpuPixelsAndTheirUnusedGpuCopiesStayInABudget) {
+    MakeCamera(kBackground);
+    // 1024 × 1024 with mips: a few of these pass the budget.
+    constexpr int kSide = 1024;
+    const std::size_t bytes = std::size_t{kSide} * kSide * 4 * 4 / 3;
+    const int count = static_cast<int>(GraphicsDevice::kReloadableTextureBudget / bytes) + 2;
+    std::vector<int> decodes(static_cast<std::size_t>(count), 0);
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t red = i % 2 ? 0 : 255;
+        Texture::PixelSource source = [&decodes, i, red]() {
+            ++decodes[static_cast<std::size_t>(i)];
+            std::vector<std::uint8_t> rgba(std::size_t{kSide} * kSide * 4, 0);
+            for (std::size_t p = 0; p < rgba.size(); p += 4) {
+                rgba[p] = red;
+                rgba[p + 1] = static_cast<std::uint8_t>(255 - red);
+                rgba[p + 3] = 255;
+            }
+            return rgba;
+        };
+        auto t = std::make_shared<Texture>(fmt::format("Big{}", i), kSide, kSide, std::move(source));
+        t->setMipmaps(true);
+        textures.push_back(std::move(t));
+    }
+    auto material = std::make_shared<Material>("Unlit/Texture");
+    MakeQuad(material);
+    auto draw = [&](int i) {
+        material->SetTexture("_MainTex", textures[static_cast<std::size_t>(i)]);
+        return At(*DrawFrame(), 0.5f, 0.5f);
+    };
+
+    EXPECT_TRUE(Near(draw(0), kRed));
+    EXPECT_FALSE(textures[0]->pixelsResident()) << "the GPU holds the picture";
+    EXPECT_TRUE(Near(draw(0), kRed));
+    EXPECT_EQ(decodes[0], 1) << "a kept GPU copy is drawn without decoding again";
+
+    for (int i = 1; i < count; ++i) EXPECT_TRUE(Near(draw(i), i % 2 ? kGreen : kRed));
+    const int kept = renderer().device().stats().textures;
+    EXPECT_LT(kept, count) << "the least recently drawn copies went";
+    EXPECT_EQ(decodes[static_cast<std::size_t>(count - 1)], 1);
+    EXPECT_TRUE(Near(draw(0), kRed)) << "an evicted texture decodes again and draws the same";
+    EXPECT_EQ(decodes[0], 2);
+    for (const auto& t : textures) EXPECT_FALSE(t->pixelsResident());
 }
 
 TEST_F(SceneRendererTest, ScreenBufferFollowsTheRenderResolution) {

@@ -76,7 +76,11 @@ TEST(GraphicsTest, OnRequestOpensNothingUntilAFrameIsAsked) {
     EXPECT_EQ(opened, 1);
     Graphics::setDrawMode(Graphics::DrawMode::EveryFrame);
     EXPECT_TRUE(frame());
+    Graphics::setDrawMode(Graphics::DrawMode::Off);
+    Graphics::RequestFrame();
+    EXPECT_FALSE(frame()) << "a run that keeps no picture ignores requests";
     Graphics::setDrawMode(Graphics::DrawMode::OnRequest);
+    EXPECT_FALSE(frame()) << "nor are they kept for later";
     Graphics::SetContextFactory({});
     Graphics::Shutdown();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A 2-D image: its pixels (RGBA8, bottom row first), size and sampling settings. The GPU copy is kept by the
 // renderer, which uploads again whenever version() changes. Textures loaded from .png files are shared
-// resources (Resources::Load<Texture>); textures made in code may change their pixels.
+// resources (Resources::Load<Texture>) whose pixels are decoded on first use; textures made in code may
+// change their pixels.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,11 +28,28 @@ public:
     // transparent black.
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba = {});
 
+    // Makes the pixels of a texture whose size is known before them (width * height * 4 bytes, as above).
+    using PixelSource = std::function<std::vector<std::uint8_t>()>;
+    // A texture whose pixels come from `source` when first read: an image file's texture costs its encoded
+    // bytes until drawn. Such a texture is reloadable: the renderer drops its CPU pixels once uploaded and
+    // may drop its GPU copy when unused, since the source makes them again. SetPixels makes it plain.
+    Texture(std::string name, int width, int height, PixelSource source);
+
     std::string_view typeName() const override { return kTypeName; }
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // For a reloadable texture the first read after a release decodes again; the reference lasts until the
+    // next ReleasePixels (the renderer calls it when it uploads).
+    const std::vector<std::uint8_t>& pixels() const;
+
+    // Whether the pixels can be made again from a source (a texture loaded from a file).
+    bool reloadable() const { return static_cast<bool>(source_); }
+    // Whether the CPU pixels are in memory now (always for a plain texture).
+    bool pixelsResident() const { return !source_ || resident_; }
+    // Frees the CPU pixels of a reloadable texture; no-op for a plain one. The version does not change: the
+    // picture is the same when it is read again.
+    void ReleasePixels() const;
 
     // Replaces every pixel (same size rule as the constructor).
     void SetPixels(std::vector<std::uint8_t> rgba);
@@ -57,7 +76,10 @@ protected:
 
 private:
     int width_ = 0, height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    // Decoded on demand for a reloadable texture, hence mutable behind the const readers.
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable bool resident_ = false;
+    mutable PixelSource source_;  // dropped when it fails or the pixels are edited
     FilterMode filterMode_ = FilterMode::Bilinear;
     TextureWrapMode wrapMode_ = TextureWrapMode::Clamp;
     bool mipmaps_ = false;

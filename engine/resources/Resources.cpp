@@ -46,6 +46,7 @@ struct LoaderEntry {
     std::string extension;  // without the dot
     std::string typeName;
     Resources::Loader load;
+    Resources::FileLoader loadFile;  // instead of `load`: given the file, not its bytes
 };
 
 // Process-wide, so that modules register their types once at start-up and every instance (tests make their
@@ -82,18 +83,22 @@ public:
 
 private:
     LoaderRegistry() {
-        loaders_["json"] = {"json", std::string(JsonAsset::kTypeName),
+        loaders_["json"] = {"json",
+                            std::string(JsonAsset::kTypeName),
                             [](const std::string& path, std::string bytes) -> std::shared_ptr<Asset> {
                                 return JsonAsset::Parse(path, bytes);
-                            }};
-        loaders_["txt"] = {"txt", std::string(TextAsset::kTypeName),
+                            },
+                            {}};
+        loaders_["txt"] = {"txt",
+                           std::string(TextAsset::kTypeName),
                            [](const std::string& path, std::string bytes) -> std::shared_ptr<Asset> {
                                auto asset = std::make_shared<TextAsset>(path, std::move(bytes));
                                if (asset->hadInvalidUtf8())
                                    Debug::LogWarningf("Resources: {} is not valid UTF-8; bad bytes replaced",
                                                       ResourcePath::Quote(path + ".txt"));
                                return asset;
-                           }};
+                           },
+                           {}};
     }
 
     mutable std::mutex mutex_;
@@ -136,6 +141,27 @@ Result<std::string> ReadFromRoots(const std::vector<fs::path>& roots, const std:
 std::shared_ptr<const Asset> ReadAndDecode(const std::vector<fs::path>& roots, const std::string& path,
                                            const LoaderEntry& loader, bool& found) {
     const std::string file = path + "." + loader.extension;
+    if (loader.loadFile) {
+        // The first root's regular file; the loader reads or maps it itself.
+        std::error_code ec;
+        for (const fs::path& root : roots) {
+            const fs::path candidate = root / fs::path(file);
+            if (!fs::is_regular_file(candidate, ec)) continue;
+            found = true;
+            try {
+                std::shared_ptr<const Asset> asset = loader.loadFile(path, candidate);
+                if (!asset)
+                    Debug::LogErrorf("Resources: cannot load {}: the {} loader made nothing",
+                                     ResourcePath::Quote(file), loader.typeName);
+                return asset;
+            } catch (const std::exception& e) {
+                Debug::LogErrorf("Resources: cannot load {}: {}", ResourcePath::Quote(file), e.what());
+            }
+            return nullptr;
+        }
+        found = false;
+        return nullptr;
+    }
     Result<std::string> bytes = ReadFromRoots(roots, file);
     found = bytes || !bytes.error().notFound();
     if (!bytes) {
@@ -295,7 +321,19 @@ void Resources::RegisterLoader(std::string extension, std::string typeName, Load
             ResourcePath::Quote(extension), ResourcePath::Quote(typeName));
         return;
     }
-    LoaderRegistry::Get().Set({std::move(normalized), std::move(typeName), std::move(loader)});
+    LoaderRegistry::Get().Set({std::move(normalized), std::move(typeName), std::move(loader), {}});
+}
+
+void Resources::RegisterFileLoader(std::string extension, std::string typeName, FileLoader loader) {
+    std::string normalized = NormalizeExtension(extension);
+    if (normalized.empty() || typeName.empty() || !loader) {
+        Debug::LogErrorf(
+            "Resources: cannot register a loader for {} (type {}): extension, type name and "
+            "loader must be given",
+            ResourcePath::Quote(extension), ResourcePath::Quote(typeName));
+        return;
+    }
+    LoaderRegistry::Get().Set({std::move(normalized), std::move(typeName), {}, std::move(loader)});
 }
 
 void Resources::UnregisterLoader(std::string_view extension) {

@@ -55,6 +55,12 @@ public:
     // lowercase letters and digits). `typeName` is the type of the assets it makes, which Load<T> matches
     // with T::kTypeName. Loaders are process-wide: every instance sees them.
     static void RegisterLoader(std::string extension, std::string typeName, Loader loader);
+    // Makes an asset from the file itself (`file` is the first root's file of the resource), for assets that
+    // map their file rather than hold its bytes (fonts). Same rules as Loader otherwise.
+    using FileLoader =
+        std::function<std::shared_ptr<Asset>(const std::string& path, const std::filesystem::path& file)>;
+    // Registers (or replaces) a loader that is given the file instead of its bytes.
+    static void RegisterFileLoader(std::string extension, std::string typeName, FileLoader loader);
     static void UnregisterLoader(std::string_view extension);
     // The type name registered for an extension, or empty when it has no loader.
     static std::string TypeNameOfExtension(std::string_view extension);

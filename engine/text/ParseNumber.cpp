@@ -18,4 +18,16 @@ std::optional<std::string_view> NumberBody(std::string_view text, const NumberFo
     return text;
 }
 
+InvariantWord ClassifyInvariantWord(std::string_view body) {
+    if (body == "NaN") return InvariantWord::NaN;
+    const bool negative = body.starts_with('-');
+    const std::string_view magnitude = negative ? body.substr(1) : body;
+    if (magnitude == "Infinity")
+        return negative ? InvariantWord::NegativeInfinity : InvariantWord::PositiveInfinity;
+    // Any other word ("inf", "nan(1)", "infinity") is refused here, as from_chars would take it.
+    if (!magnitude.empty() && ((magnitude[0] >= '0' && magnitude[0] <= '9') || magnitude[0] == '.'))
+        return InvariantWord::Digits;
+    return InvariantWord::Refused;
+}
+
 }  // namespace easel::text::detail

@@ -106,5 +106,40 @@ TEST(ParseNumberTest, NanAndInfinityCanBeRefused) {
     EXPECT_EQ(ParseNumber<double>("1e309"), std::nullopt);
 }
 
+struct InvariantCase {
+    std::string_view text;
+    std::optional<float> value;  // NaN compares through isnan
+};
+
+TEST(ParseNumberTest, InvariantCultureTakesOnlyItsOwnSpellingsOfInfinityAndNaN) {
+    constexpr auto none = std::nullopt;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<InvariantCase> cases = {
+        {"Infinity", inf}, {"-Infinity", -inf}, {"+Infinity", inf}, {" NaN ", nan},      {"NaN", nan},
+        {"inf", none},     {"-inf", none},      {"infinity", none}, {"INFINITY", none},  {"nan", none},
+        {"nan(1)", none},  {"NAN", none},       {"-NaN", none},     {"Infinityx", none}, {"Inf", none},
+        {"30", 30.f},      {" -2.5 ", -2.5f},   {".5", 0.5f},       {"+1e1", 10.f},      {"1e39", none},
+        {"x30", none},     {"", none},
+    };
+    for (const InvariantCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<float> got = ParseNumber<float>(c.text, kInvariantCultureNumber);
+        ASSERT_EQ(got.has_value(), c.value.has_value());
+        if (!got) continue;
+        if (std::isnan(*c.value)) {
+            EXPECT_TRUE(std::isnan(*got));
+        } else {
+            EXPECT_EQ(*got, *c.value);
+        }
+    }
+    NumberFormat finiteOnly = kInvariantCultureNumber;
+    finiteOnly.nonFinite = false;
+    EXPECT_EQ(ParseNumber<double>("Infinity", finiteOnly), std::nullopt);
+    EXPECT_EQ(ParseNumber<double>("NaN", finiteOnly), std::nullopt);
+    EXPECT_EQ(ParseNumber<double>("-Infinity", kInvariantCultureNumber),
+              -std::numeric_limits<double>::infinity());
+}
+
 }  // namespace
 }  // namespace easel::text

@@ -1,11 +1,15 @@
 // Arbitrary bytes through the text library: repair always yields valid UTF-8 that decodes to the same code
-// points, a quoted text is one printable line, and a parsed number prints back to a number that parses.
+// points, a quoted text is one printable line, a parsed number prints back to a number that parses, and a
+// float read in the invariant culture's format reads back the same from its formatted text.
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "engine/text/FormatFloat.h"
 #include "engine/text/ParseNumber.h"
 #include "engine/text/Quote.h"
 #include "engine/text/Utf8.h"
@@ -37,5 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(ParseNumber<std::int64_t>(std::to_string(*value)) == value);
     if (const auto value = ParseNumber<std::int32_t>(input, {.minus = false})) Require(*value >= 0);
     if (const auto value = ParseNumber<double>(input, {.nonFinite = false})) Require(std::isfinite(*value));
+    if (const auto value = ParseNumber<float>(input, kInvariantCultureNumber)) {
+        const auto again = ParseNumber<float>(FormatFloat(*value), kInvariantCultureNumber);
+        Require(again.has_value());
+        Require(std::isnan(*value)
+                    ? std::isnan(*again)
+                    : std::bit_cast<std::uint32_t>(*again) == std::bit_cast<std::uint32_t>(*value));
+    }
     return 0;
 }

@@ -32,10 +32,32 @@ bool Canvas::drawsAsOverlay() const {
            (renderMode == RenderMode::ScreenSpaceCamera && !worldCamera);
 }
 
+namespace {
+
+// Gives a root canvas this world placement, also when it sits under a plain scene node.
+void PlaceInWorld(RectTransform& rt, const glm::vec3& position, const glm::quat& rotation, float scale) {
+    rt.setLocalScale(glm::vec3(scale));
+    rt.setLocalRotation(rotation);
+    rt.setLocalPosition(position);
+    const Transform* parent = rt.parent();
+    if (!parent) return;
+    rt.setRotation(rotation);
+    rt.setPosition(position);
+    const glm::vec3 above = parent->lossyScale();
+    const auto divide = [scale](float by) { return by != 0.f ? scale / by : scale; };
+    rt.setLocalScale({divide(above.x), divide(above.y), divide(above.z)});
+}
+
+}  // namespace
+
 void Canvas::FitToScreen(int width, int height) {
     if (renderMode == RenderMode::WorldSpace) return;
     RectTransform* rt = gameObject().rectTransform();
-    if (!rt || rt->parent()) return;  // nested canvases follow their parent
+    if (!rt) return;
+    // A canvas inside another canvas follows it; one under plain scene objects (a dialog made under the
+    // game manager) is a root canvas all the same.
+    for (const Transform* t = rt->parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) return;
     if (!drawsAsOverlay()) {
         FitToCamera(*worldCamera);
         return;
@@ -45,9 +67,8 @@ void Canvas::FitToScreen(int width, int height) {
     rt->setAnchorMax({0.5f, 0.5f});
     rt->setPivot({0.5f, 0.5f});
     rt->setSizeDelta({static_cast<float>(width) / s, static_cast<float>(height) / s});
-    rt->setLocalScale({s, s, s});
-    rt->setLocalRotation(glm::quat(1, 0, 0, 0));
-    rt->setLocalPosition({static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f, 0.f});
+    PlaceInWorld(*rt, {static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f, 0.f},
+                 glm::quat(1, 0, 0, 0), s);
 }
 
 // The canvas faces the camera with its centre on the view axis; one canvas unit spans scaleFactor camera
@@ -70,9 +91,7 @@ void Canvas::FitToCamera(const Camera& camera) {
     rt->setAnchorMax({0.5f, 0.5f});
     rt->setPivot({0.5f, 0.5f});
     rt->setSizeDelta({width / s, height / s});
-    rt->setLocalScale(glm::vec3(unitsPerPixel * s));
-    rt->setLocalRotation(eye.rotation());
-    rt->setLocalPosition(eye.position() + eye.forward() * d);
+    PlaceInWorld(*rt, eye.position() + eye.forward() * d, eye.rotation(), unitsPerPixel * s);
 }
 
 }  // namespace easel

@@ -6,8 +6,14 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/Files.h"
 #include "engine/ui/GlyphAtlas.h"
 
 // stb_truetype is compiled here and only here. It is C code written to its own standards, so our warning
@@ -21,31 +27,88 @@
 namespace easel {
 
 struct Font::Face {
-    std::string bytes;  // stbtt_fontinfo points into these
-    stbtt_fontinfo info{};
+    std::string bytes;       // the font when read whole
+    void* mapped = nullptr;  // or its file mapped
+    std::size_t mappedSize = 0;
+    stbtt_fontinfo info{};  // points into one of them
 
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    ~Face() {
+        if (mapped) munmap(mapped, mappedSize);
+    }
+    const unsigned char* data() const {
+        return mapped ? static_cast<const unsigned char*>(mapped)
+                      : reinterpret_cast<const unsigned char*>(bytes.data());
+    }
+    std::size_t size() const { return mapped ? mappedSize : bytes.size(); }
     float Scale(float pixelSize) const { return stbtt_ScaleForMappingEmToPixels(&info, pixelSize); }
 };
+
+namespace {
+
+// stb_truetype reads the face's tables where their offsets point; a file shorter than its table directory
+// says is refused here rather than read past its end.
+bool TablesInside(const unsigned char* data, std::size_t size) {
+    if (size < 12) return false;
+    const auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(data[at] << 8 | data[at + 1]); };
+    const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    const std::size_t tables = u16(4);
+    if (12 + tables * 16 > size) return false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::uint64_t offset = u32(12 + i * 16 + 8), length = u32(12 + i * 16 + 12);
+        if (offset + length > size) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 Result<std::shared_ptr<Font>> Font::FromBytes(std::string path, std::string bytes) {
     auto face = std::make_unique<Face>();
     face->bytes = std::move(bytes);
-    const auto* data = reinterpret_cast<const unsigned char*>(face->bytes.data());
+    return Open(std::move(path), std::move(face));
+}
+
+Result<std::shared_ptr<Font>> Font::FromFile(std::string path, const std::filesystem::path& file) {
+    auto face = std::make_unique<Face>();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* at = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            face->mapped = at;
+            face->mappedSize = static_cast<std::size_t>(st.st_size);
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    if (!face->mapped) {
+        Result<std::string> bytes = Files::ReadAll(file);
+        if (!bytes) return bytes.error();
+        face->bytes = std::move(bytes).value();
+    }
+    return Open(std::move(path), std::move(face));
+}
+
+Result<std::shared_ptr<Font>> Font::Open(std::string path, std::unique_ptr<Face> face) {
+    const unsigned char* data = face->data();
     // A collection (.ttc) is not a font file of ours: the build extracts single faces.
-    const int offset = face->bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
-    if (offset != 0 || !stbtt_InitFont(&face->info, data, offset))
+    const int offset = face->size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
+    if (offset != 0 || !TablesInside(data, face->size()) || !stbtt_InitFont(&face->info, data, offset))
         return Error::Invalid(fmt::format("{}: not a TrueType or OpenType font", path));
     return std::shared_ptr<Font>(new Font(std::move(path), std::move(face)));
 }
 
 void Font::RegisterLoader() {
-    const auto loader = [](const std::string& path, std::string bytes) -> std::shared_ptr<Asset> {
-        auto font = FromBytes(path, std::move(bytes));
+    const auto loader = [](const std::string& path,
+                           const std::filesystem::path& file) -> std::shared_ptr<Asset> {
+        auto font = FromFile(path, file);
         if (!font) throw std::runtime_error(font.error().message);
         return std::move(font).value();
     };
-    Resources::RegisterLoader("ttf", std::string(kTypeName), loader);
-    Resources::RegisterLoader("otf", std::string(kTypeName), loader);
+    Resources::RegisterFileLoader("ttf", std::string(kTypeName), loader);
+    Resources::RegisterFileLoader("otf", std::string(kTypeName), loader);
 }
 
 Font::Font(std::string path, std::unique_ptr<Face> face) : Asset(std::move(path)), face_(std::move(face)) {}

@@ -1,7 +1,9 @@
 #pragma once
 // Font: a TrueType / OpenType (CFF included) face loaded from a .ttf or .otf file, read with stb_truetype.
-// Sizes are em sizes in pixels. Glyph atlases for drawing are made on demand, one per pixel size, and live
-// as long as the font. Main thread only (the atlases are a cache behind a const face).
+// A font file is mapped, not read: a CJK face is 16 MB, of which a run touches the few pages of the glyphs it
+// draws. Sizes are em sizes in pixels. Glyph atlases for drawing are made on demand, one per pixel size, and
+// live as long as the font. Main thread only (the atlases are a cache behind a const face).
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -38,7 +40,10 @@ public:
 
     // An error when the bytes are not a font stb_truetype can read.
     static Result<std::shared_ptr<Font>> FromBytes(std::string path, std::string bytes);
-    // Registers the ".ttf" and ".otf" loaders with Resources. Idempotent.
+    // The font of a file, mapped read-only (read whole where mapping fails). The file must stay as it is
+    // while the font lives, as packaged assets do.
+    static Result<std::shared_ptr<Font>> FromFile(std::string path, const std::filesystem::path& file);
+    // Registers the ".ttf" and ".otf" loaders with Resources (FromFile). Idempotent.
     static void RegisterLoader();
 
     ~Font() override;
@@ -59,6 +64,7 @@ public:
 private:
     struct Face;
     Font(std::string path, std::unique_ptr<Face> face);
+    static Result<std::shared_ptr<Font>> Open(std::string path, std::unique_ptr<Face> face);
 
     std::unique_ptr<Face> face_;
     mutable std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,32 @@ TEST_F(FontTest, BadBytesAreAnErrorNotACrash) {
     EXPECT_FALSE(Resources::Load<Font>("Bad"));
     EXPECT_EQ(log.Count(LogLevel::Error, "Bad"), 1);
     std::filesystem::remove_all(std::filesystem::temp_directory_path() / "easel_font_test");
+}
+
+TEST_F(FontTest, AMappedFileDrawsAsTheBytesDoAndATruncatedOneIsRefused) {
+    const auto file = std::filesystem::path(EASEL_GENERATED_ASSETS_DIR) / "Fonts/NotoSansCJKjp-Regular.otf";
+    const auto mapped = Font::FromFile("Fonts/NotoSansCJKjp-Regular", file);
+    ASSERT_TRUE(mapped);
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto read = Font::FromBytes("Fonts/NotoSansCJKjp-Regular", bytes);
+    ASSERT_TRUE(read);
+    for (const char32_t c : {U'A', U'あ', U'漢'}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        const int glyph = mapped.value()->GlyphIndex(c);
+        EXPECT_EQ(glyph, read.value()->GlyphIndex(c));
+        EXPECT_EQ(mapped.value()->Rasterize(glyph, 32.f).coverage,
+                  read.value()->Rasterize(glyph, 32.f).coverage);
+    }
+    // A file cut short: its tables point past its end.
+    const auto cut = std::filesystem::temp_directory_path() / "easel_font_cut.otf";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    EXPECT_FALSE(Font::FromFile("Fonts/Cut", cut));
+    EXPECT_FALSE(Font::FromBytes("Fonts/Cut", bytes.substr(0, bytes.size() / 2)));
+    std::filesystem::remove(cut);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/ads/AppAdManager.h"
 #include "game/ads/GdprDialog.h"
 #include "game/ads/GdprDialogTemplate.h"
+#include "game/ads/HcAd/AdManager.h"
 #include "game/ads/SecretConfig.h"
 #include "game/analytics/Analytics.h"
 #include "game/analytics/RemoteConfig.h"
@@ -100,12 +101,17 @@ public:
 
 class AdBootEndToEndTest : public ::testing::Test {
 protected:
-    static TestApp::Options Options(Boot*& boot) {
+    // `withAdComponent`: a scene that also carries the self-contained ad component beside the boot.
+    TestApp::Options Options(Boot*& boot, bool withAdComponent = false) {
         TestApp::Options o;
         o.region = "DE";  // the consent rules apply
         o.locale = "en_US";
         o.seed = 7;
-        o.buildScene = [&boot] { boot = easel::CreateObject("GameManager")->AddComponent<Boot>(); };
+        o.buildScene = [this, &boot, withAdComponent] {
+            if (withAdComponent)
+                adComponent = easel::CreateObject("Ads")->AddComponent<Varnek::HcAd::AdManager>();
+            boot = easel::CreateObject("GameManager")->AddComponent<Boot>();
+        };
         return o;
     }
 
@@ -137,13 +143,13 @@ protected:
 
     // Analytics writes into this run's data folder, so the app's folder must exist first: the container is
     // made by the start-up hooks inside the TestApp, after the analytics stand-in is installed.
-    void StartApp() {
+    void StartApp(bool withAdComponent = false) {
         analyticsDir =
             std::filesystem::temp_directory_path() / ("pellimor-e2e-analytics-" + std::to_string(::getpid()));
         std::filesystem::remove_all(analyticsDir);
         analyticsCurrent.emplace(
             std::make_shared<pellimor::services::DesktopAnalytics>(analyticsDir / "events.jsonl"));
-        app = std::make_unique<TestApp>(Options(boot));
+        app = std::make_unique<TestApp>(Options(boot, withAdComponent));
     }
 
     std::vector<json> Lines() const {
@@ -175,6 +181,7 @@ protected:
     std::shared_ptr<pellimor::services::HouseAdNetwork> network;
     std::unique_ptr<TestApp> app;
     Boot* boot = nullptr;
+    Varnek::HcAd::AdManager* adComponent = nullptr;
 };
 
 TEST_F(AdBootEndToEndTest, BootConsentAdsAndTheirEventsThroughTheStandIns) {
@@ -260,6 +267,43 @@ TEST_F(AdBootEndToEndTest, BootConsentAdsAndTheirEventsThroughTheStandIns) {
     EXPECT_LT(interstitial, rewarded);
     EXPECT_LT(rewarded, end);
     EXPECT_EQ(app->log().Count(LogLevel::Error), 0);
+}
+
+// The self-contained ad component listens to the same SDK as the facade: the facade still hears that the SDK
+// is ready (the boot goes on), and after the component is destroyed the facade's ads still end.
+TEST_F(AdBootEndToEndTest, AnAdComponentInTheSceneNeitherHoldsUpTheBootNorTakesTheFacadesEvents) {
+    StartApp(true);
+    CoreServices& core = *CoreServices::instance();
+    ASSERT_NE(adComponent, nullptr);
+    ASSERT_TRUE(app->RunUntil([&] { return boot->dialog.get() != nullptr; }, 5.f))
+        << "the SDK was never ready";
+    EXPECT_TRUE(adComponent->isMaxInit());
+    easel::SceneObject* accept = FindInTree(boot->dialog->gameObject(), GdprDialogTemplate::kAcceptButton);
+    ASSERT_NE(accept, nullptr);
+    app->Tap(CentreOf(*accept));
+    ASSERT_TRUE(app->RunUntil([&] { return boot->done; }, 5.f));
+    EXPECT_TRUE(boot->started);
+
+    easel::Destroy(&adComponent->gameObject());
+    app->Frames(2);
+    Varnek::HcAd::AppAdManager& ads = *core.adManager();
+    const std::string interstitialUnit = Varnek::HcAd::SecretConfig().maxInterstitialAdUnitId();
+    ASSERT_TRUE(app->RunUntil(
+        [&] {
+            return network->unitState(pellimor::services::HouseAdNetwork::AdType::Interstitial,
+                                      interstitialUnit) ==
+                   pellimor::services::HouseAdNetwork::UnitState::Ready;
+        },
+        5.f));
+    int interstitialEnds = 0;
+    ads.SetInterstitialInterval(0.f);
+    ads.ShowInterstitial([&] { ++interstitialEnds; });
+    app->Frames(2);
+    EXPECT_EQ(network->currentCard(), pellimor::services::HouseAdNetwork::CardKind::Interstitial);
+    TapClose();
+    ASSERT_TRUE(app->RunUntil([&] { return interstitialEnds > 0; }, 2.f));
+    EXPECT_EQ(interstitialEnds, 1);
+    EXPECT_EQ(ads.adManager().State(), Varnek::AdManager::StateType::Idle);
 }
 
 }  // namespace

@@ -253,9 +253,9 @@ void AdManager::OnInterstitialLoadFailed() {
 }
 
 void AdManager::OnInterstitialFailedToDisplay() {
-    if (_state == State::WaitingInterstitial)
-        SendError("OnInterstitialFailedToDisplay");
-    else
+    // Always reported; in an unexpected state the state is reported as well.
+    SendError("OnInterstitialFailedToDisplay");
+    if (_state != State::WaitingInterstitial)
         SendError("OnInterstitialFailedToDisplay state=" + std::string(StateName(_state)));
     _state = State::Idle;
     LoadInterstitial();
@@ -289,9 +289,9 @@ void AdManager::OnRewardedLoadFailed() {
 }
 
 void AdManager::OnRewardedFailedToDisplay() {
-    if (_state == State::WaitingRewarded)
-        SendError("OnRewardedFailedToDisplay");
-    else
+    // Always reported; in an unexpected state the state is reported as well.
+    SendError("OnRewardedFailedToDisplay");
+    if (_state != State::WaitingRewarded)
         SendError("OnRewardedFailedToDisplay state=" + std::string(StateName(_state)));
     LoadRewarded();
     _state = State::Idle;

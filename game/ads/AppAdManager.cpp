@@ -1,9 +1,12 @@
 #include "game/ads/AppAdManager.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/text/FormatFloat.h"
 #include "game/ads/SecretConfig.h"
 #include "game/analytics/Analytics.h"
 
@@ -46,6 +49,20 @@ bool AppAdManager::Start() {
     LogIfError("AdManager.Start() : error=", _adManager->Start());
     LogIfError("AdManager.StartBanner() : error=", _adManager->StartBanner());
     return true;
+}
+
+void AppAdManager::SetInterstitialInterval(float second) {
+    if (std::isnan(second) || second == std::numeric_limits<float>::infinity()) {
+        easel::Debug::Logf("AppAdManager.SetInterstitialInterval({}): no interstitial is shown",
+                           easel::text::FormatFloat(second));
+        _interstitialFrequency = std::numeric_limits<float>::infinity();
+    } else if (second < 0.f) {
+        easel::Debug::LogWarningf("AppAdManager.SetInterstitialInterval({}): below 0, 0 is used",
+                                  easel::text::FormatFloat(second));
+        _interstitialFrequency = 0.f;
+    } else {
+        _interstitialFrequency = second;
+    }
 }
 
 void AppAdManager::ShowInterstitial(Action onEnd) {

@@ -53,7 +53,9 @@ public:
     // A rewarded ad can be shown now (asked of the SDK at most once a second).
     bool RewardedReady();
 
-    void SetInterstitialInterval(float second) { _interstitialFrequency = second; }
+    // The least play time between interstitials, in seconds. NaN or +infinity (a remote setting that means
+    // "never") is kept as +infinity: no interstitial is shown. A negative value is logged and taken as 0.
+    void SetInterstitialInterval(float second);
     void ResetInterstitialTimer() { _interstitialTimer = 0.f; }
     void ShowMediationDebugger();
 

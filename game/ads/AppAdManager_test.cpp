@@ -177,8 +177,42 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PacingCase{"just_short", 4.9f, 5.f, false}, PacingCase{"due", 5.f, 5.f, true},
                       PacingCase{"zero_interval", 0.f, 0.f, true},
                       PacingCase{"infinite", 1e6f, std::numeric_limits<float>::infinity(), false},
-                      PacingCase{"nan", 1e6f, std::numeric_limits<float>::quiet_NaN(), false}),
+                      PacingCase{"nan", 1e6f, std::numeric_limits<float>::quiet_NaN(), false},
+                      // A negative interval counts as 0: nothing to wait for.
+                      PacingCase{"negative", 0.f, -3.f, true},
+                      PacingCase{"minus_infinity", 0.f, -std::numeric_limits<float>::infinity(), true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppAdManagerTest, IntervalsThatAreNoIntervalAreSettledAndLogged) {
+    struct Case {
+        float given;
+        float kept;
+        const char* line;  // the log line, empty for none
+        easel::LogLevel level;
+    };
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Case> cases = {
+        {30.f, 30.f, "", easel::LogLevel::Info},
+        {0.f, 0.f, "", easel::LogLevel::Info},
+        {inf, inf, "AppAdManager.SetInterstitialInterval(Infinity): no interstitial is shown",
+         easel::LogLevel::Info},
+        {std::numeric_limits<float>::quiet_NaN(), inf,
+         "AppAdManager.SetInterstitialInterval(NaN): no interstitial is shown", easel::LogLevel::Info},
+        {-2.5f, 0.f, "AppAdManager.SetInterstitialInterval(-2.5): below 0, 0 is used",
+         easel::LogLevel::Warning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        app.log().Clear();
+        ads->SetInterstitialInterval(c.given);
+        EXPECT_EQ(ads->interstitialFrequency(), c.kept);
+        if (*c.line) {
+            EXPECT_EQ(app.log().Count(c.level, c.line), 1);
+        } else {
+            EXPECT_FALSE(app.log().Contains("SetInterstitialInterval"));
+        }
+    }
+}
 
 TEST_F(AppAdManagerTest, TheTimerAddsScaledTimeOnlyWhileEnabled) {
     Started();

@@ -37,17 +37,14 @@ MaxSdkWrapper::MaxSdkWrapper(Callbacks callbacks, const std::string& sdkKey, std
     this->interstitialUnitId = std::move(interstitialUnitId);
     this->rewardedUnitId = std::move(rewardedUnitId);
     this->bannerUnitId = std::move(bannerUnitId);
-    sdk_->events().onSdkInitialized = [this](AdMediationSdk::ConsentDialogState state) {
-        OnSdkInitialized(state);
-    };
+    subscriptions_.push_back(sdk_->events().onSdkInitialized.Subscribe(
+        [this](AdMediationSdk::ConsentDialogState state) { OnSdkInitialized(state); }));
     sdk_->SetSdkKey(sdkKey);
     sdk_->InitializeSdk();
 }
 
-MaxSdkWrapper::~MaxSdkWrapper() {
-    // The SDK outlives us: leave none of our handlers behind in its slots.
-    if (sdk_) sdk_->events() = AdMediationSdk::Events{};
-}
+// The SDK outlives us: the subscriptions go with us and take our handlers (and only ours) with them.
+MaxSdkWrapper::~MaxSdkWrapper() = default;
 
 void MaxSdkWrapper::OnSdkInitialized(AdMediationSdk::ConsentDialogState state) {
     Debug::Log(std::string("MaxSdkBase.ConsentDialogState= ") + ConsentStateName(state));
@@ -75,38 +72,37 @@ void MaxSdkWrapper::Start() {
 }
 
 void MaxSdkWrapper::InitializeInterstitialAds() {
-    if (!sdkInitialized || interstitialUnitId.empty()) return;
+    // Once: a second Start must not double every event.
+    if (!sdkInitialized || interstitialUnitId.empty() || interstitialInitialized) return;
     auto& events = sdk_->events();
-    events.onInterstitialLoadFailed = [this](const std::string&, int) {
-        Invoke(&Callbacks::OnInterstitialLoadFailed);
-    };
-    events.onInterstitialFailedToDisplay = [this](const std::string&, int) {
-        Invoke(&Callbacks::OnInterstitialFailedToDisplay);
-    };
-    events.onInterstitialDisplayed = [this](const std::string&) {
-        Invoke(&Callbacks::OnInterstitialDisplayed);
-    };
-    events.onInterstitialHidden = [this](const std::string& adUnitId) {
+    subscriptions_.push_back(events.onInterstitialLoadFailed.Subscribe(
+        [this](const std::string&, int) { Invoke(&Callbacks::OnInterstitialLoadFailed); }));
+    subscriptions_.push_back(events.onInterstitialFailedToDisplay.Subscribe(
+        [this](const std::string&, int) { Invoke(&Callbacks::OnInterstitialFailedToDisplay); }));
+    subscriptions_.push_back(events.onInterstitialDisplayed.Subscribe(
+        [this](const std::string&) { Invoke(&Callbacks::OnInterstitialDisplayed); }));
+    subscriptions_.push_back(events.onInterstitialHidden.Subscribe([this](const std::string& adUnitId) {
         Debug::Log("OnInterstitialHiddenEvent: " + adUnitId);
         Invoke(&Callbacks::OnInterstitialHidden);
-    };
+    }));
     interstitialInitialized = true;
 }
 
 void MaxSdkWrapper::InitializeRewardedAds() {
-    if (!sdkInitialized || rewardedUnitId.empty()) return;
+    if (!sdkInitialized || rewardedUnitId.empty() || rewardedInitialized) return;
     auto& events = sdk_->events();
-    events.onRewardedLoadFailed = [this](const std::string&, int) {
-        Invoke(&Callbacks::OnRewardedLoadFailed);
-    };
-    events.onRewardedFailedToDisplay = [this](const std::string&, int) {
-        Invoke(&Callbacks::OnRewardedFailedToDisplay);
-    };
-    events.onRewardedDisplayed = [this](const std::string&) { Invoke(&Callbacks::OnRewardedDisplayed); };
-    events.onRewardedReceivedReward = [this](const std::string&, const std::string&, int) {
-        Invoke(&Callbacks::OnRewardedReceivedReward);
-    };
-    events.onRewardedHidden = [this](const std::string&) { Invoke(&Callbacks::OnRewardedHidden); };
+    subscriptions_.push_back(events.onRewardedLoadFailed.Subscribe(
+        [this](const std::string&, int) { Invoke(&Callbacks::OnRewardedLoadFailed); }));
+    subscriptions_.push_back(events.onRewardedFailedToDisplay.Subscribe(
+        [this](const std::string&, int) { Invoke(&Callbacks::OnRewardedFailedToDisplay); }));
+    subscriptions_.push_back(events.onRewardedDisplayed.Subscribe(
+        [this](const std::string&) { Invoke(&Callbacks::OnRewardedDisplayed); }));
+    subscriptions_.push_back(
+        events.onRewardedReceivedReward.Subscribe([this](const std::string&, const std::string&, int) {
+            Invoke(&Callbacks::OnRewardedReceivedReward);
+        }));
+    subscriptions_.push_back(events.onRewardedHidden.Subscribe(
+        [this](const std::string&) { Invoke(&Callbacks::OnRewardedHidden); }));
     rewardedInitialized = true;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/ads/MaxSdkWrapperBase.h"
 #include "services/ads/AdMediationSdk.h"
@@ -39,6 +40,8 @@ private:
     void InitializeRewardedAds();
 
     std::shared_ptr<pellimor::services::AdMediationSdk> sdk_;
+    // Our handlers in the SDK's events; destroyed with us, they remove only ours.
+    std::vector<pellimor::services::Subscription> subscriptions_;
     bool sdkInitialized = false;
     bool interstitialInitialized = false;
     bool rewardedInitialized = false;

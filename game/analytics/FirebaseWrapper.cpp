@@ -21,6 +21,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Files.h"
+#include "engine/text/FormatFloat.h"
 #include "engine/text/ParseNumber.h"
 #include "engine/text/Utf8.h"
 #include "game/core/SaveDataPathUtil.h"
@@ -37,8 +38,9 @@ using Service = pellimor::services::AnalyticsService;
 
 constexpr auto kCacheExpiration = std::chrono::hours(12);
 
-float Now() {
-    return easel::Time::realtimeSinceStartup();
+// Seconds since the app started, as the log lines print them (the shortest round-trip form, "1E-05" style).
+std::string Now() {
+    return easel::text::FormatFloat(easel::Time::realtimeSinceStartup());
 }
 
 std::string Lower(std::string text) {
@@ -47,13 +49,14 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// Remote values in the invariant format: white space around and a leading '+' allowed.
+// Remote values in the invariant format: white space around and a leading '+' allowed, infinities and NaN
+// spelled "Infinity", "-Infinity" and "NaN".
 std::optional<std::int64_t> ParseInt64(std::string_view text) {
-    return easel::text::ParseNumber<std::int64_t>(text, easel::text::kLenientNumber);
+    return easel::text::ParseNumber<std::int64_t>(text, easel::text::kInvariantCultureNumber);
 }
 
 std::optional<float> ParseFloat(std::string_view text) {
-    return easel::text::ParseNumber<float>(text, easel::text::kLenientNumber);
+    return easel::text::ParseNumber<float>(text, easel::text::kInvariantCultureNumber);
 }
 
 // The first `limit` code points of valid UTF-8 text, or none when it is not longer than that.
@@ -126,6 +129,7 @@ void FirebaseWrapper::OnDependencies(pellimor::services::AnalyticsService::Depen
         Debug::LogException(e);
         _analyticsInitializing = false;
         _remoteConfigInitializing = false;
+        _fetchRunning = false;
     }
 }
 
@@ -159,7 +163,9 @@ void FirebaseWrapper::AddErrorEvent(const std::string& message) {
 }
 
 void FirebaseWrapper::Enqueue(Event event) {
-    if (!_analyticsInitializing && !_analyticsReady) return;
+    // While the fetch runs analytics is neither initialising nor ready, yet it will be switched on when the
+    // fetch ends: events of that window wait in the queue like the earlier ones.
+    if (!_analyticsInitializing && !_fetchRunning && !_analyticsReady) return;
     if (eventQueue) {
         if (eventQueue->size() >= kEventQueueLimit) {
             eventQueue->pop_front();
@@ -363,6 +369,7 @@ void FirebaseWrapper::ApplyCachedRemoteConfigData(const ConfigData& data) {
 void FirebaseWrapper::FetchRemoteConfig() {
     Debug::Logf("FirebaseRemoteConfig Fetch Start: time={}", Now());
     const std::chrono::seconds expiration = fetchForced ? std::chrono::seconds(0) : kCacheExpiration;
+    _fetchRunning = true;
     remoteConfig().FetchAsync(expiration, [this, alive = std::weak_ptr<bool>(_alive)] {
         if (!alive.expired()) OnFetched();
     });
@@ -379,6 +386,7 @@ void FirebaseWrapper::OnFetched() {
         SaveCache();
     }
     _remoteConfigInitializing = false;
+    _fetchRunning = false;
     StartAnalytics();
 }
 

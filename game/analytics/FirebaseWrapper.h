@@ -164,6 +164,8 @@ private:
     bool _analyticsReady = false;
     bool _remoteConfigReady = false;
     bool fetchForced = false;
+    // From the start of the fetch until its answer: analytics is switched on at its end, so events wait.
+    bool _fetchRunning = false;
     bool _queueOverflowReported = false;
 
     std::unique_ptr<std::deque<Event>> eventQueue;

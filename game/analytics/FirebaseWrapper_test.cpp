@@ -175,6 +175,33 @@ TEST_F(FirebaseWrapperTest, EventsWaitForAnalyticsAndAUserPropertySetThenGoInOrd
     EXPECT_EQ(analytics->calls(), after);
 }
 
+// The window between the dependency check and the fetch's answer: analytics is neither initialising nor
+// on, and what is added then must still go out once the fetch ends, whatever its outcome.
+TEST_F(FirebaseWrapperTest, EventsAddedWhileTheFetchRunsAreSentAfterItInOrder) {
+    for (const FetchStatus fetch : {FetchStatus::Success, FetchStatus::Failure}) {
+        SCOPED_TRACE(pellimor::services::RemoteConfigService::StatusName(fetch));
+        analytics->Clear();
+        auto wrapper = Make();
+        wrapper->Initialize(false);
+        wrapper->AddEvent(std::string("before"), std::nullopt);
+        analytics->AnswerDependencies(Status::Available);
+        ASSERT_TRUE(remote->waiting());
+        ASSERT_FALSE(wrapper->AnalyticsInitializing());
+        ASSERT_FALSE(wrapper->AnalyticsReady());
+
+        wrapper->AddEvent(std::string("during"), std::vector<FirebaseWrapper::Param>{{std::string("n"), 1}});
+        wrapper->SetUserProperty({{"test_group_0", "A"}});
+        wrapper->AddErrorEvent("late");
+        EXPECT_EQ(wrapper->queuedEvents(), 4u);
+        EXPECT_TRUE(EventNames().empty());
+
+        remote->Complete(fetch);
+        EXPECT_EQ(EventNames(), (std::vector<std::string>{"app_open", "before", "during", "vk_error"}));
+        EXPECT_EQ(analytics->calls(Kind::UserProperty).size(), 1u);
+        EXPECT_EQ(wrapper->queuedEvents(), 0u);
+    }
+}
+
 TEST_F(FirebaseWrapperTest, EventsBeforeTheFirstUserPropertySetWaitForIt) {
     auto wrapper = Make();
     wrapper->Initialize(false);
@@ -405,13 +432,13 @@ TEST_F(FirebaseWrapperTest, AnswersAfterTheWrapperIsGoneAreIgnored) {
     EXPECT_FALSE(remote->waiting());
 }
 
-// With the desktop stand-ins: the remote file's values arrive a frame later, and the events file lists the
-// user properties before the app-open event.
+// With the desktop stand-ins (no fetch latency): the remote file's values arrive a frame later, and the
+// events file lists the user properties before the app-open event.
 TEST_F(FirebaseWrapperTest, DesktopStandInsRunTheWholeStart) {
     const auto source = app.dataDir() / "remote.json";
     ASSERT_FALSE(easel::Files::WriteAll(source, R"({"TestGroup0":"3","TestGroup1":"1"})"));
     auto desktopAnalytics = std::make_shared<pellimor::services::DesktopAnalytics>();
-    auto desktopRemote = std::make_shared<pellimor::services::DesktopRemoteConfig>(source);
+    auto desktopRemote = std::make_shared<pellimor::services::DesktopRemoteConfig>(source, 0.0);
     FirebaseWrapper wrapper(cachePath().string(), desktopAnalytics, desktopRemote);
     wrapper.Initialize(false);
     wrapper.SetUserProperty({{"test_group_0", "3"}});

@@ -1,12 +1,12 @@
 #include "game/analytics/RemoteConfig.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
+#include "engine/text/FormatFloat.h"
 #include "engine/text/Utf8.h"
 #include "game/analytics/FirebaseWrapper.h"
 #include "game/core/SaveData.h"
@@ -99,16 +99,16 @@ RemoteConfig::InterstitialData RemoteConfig::GetInterstitialDataFromOption(std::
     if (first.empty()) return fallback;
     const auto [letter, rest, numberable] = SplitFirstUnit(first);
     if (rest.empty() || !numberable) return fallback;
-    // NaN is no interval: the ad pacing would compare against it forever.
+    // Only text that is no number falls back. "NaN" and "Infinity" are numbers: an interval that never
+    // elapses, so no interstitial is shown (the ad pacing compares so that NaN never counts as due).
     const auto value = ParseFloat(rest);
-    if (!value || std::isnan(*value)) return fallback;
+    if (!value) return fallback;
 
     InterstitialData data{letter, *value, 0.0f};
     if (dash != std::string_view::npos) {
         const std::string_view afterDash = option.substr(dash + 1);
         const std::string_view second = afterDash.substr(0, afterDash.find('-'));
-        const auto modifier = ParseFloat(second);
-        data.Modifier = modifier && !std::isnan(*modifier) ? *modifier : 0.0f;
+        data.Modifier = ParseFloat(second).value_or(0.0f);
     }
     return data;
 }
@@ -125,7 +125,8 @@ void RemoteConfig::Load() {
     const std::string interstitial = GetTestGroupOption(TestGroup::Interstitial);
     _interstitialData = GetInterstitialDataFromOption(interstitial);
     Debug::Logf("A/B Test : Interstitial : {} -> {} {} {}", interstitial,
-                LetterText(_interstitialData.Letter), _interstitialData.Value, _interstitialData.Modifier);
+                LetterText(_interstitialData.Letter), easel::text::FormatFloat(_interstitialData.Value),
+                easel::text::FormatFloat(_interstitialData.Modifier));
 
     const std::string resolution = GetTestGroupOption(TestGroup::AutoResolutionType);
     _autoResolutionType = GetIntFromOption(resolution, 0, 2, _autoResolutionType);

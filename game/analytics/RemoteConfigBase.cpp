@@ -20,13 +20,14 @@ T ClampTo(T value, T min, T max) {
 
 }  // namespace
 
-// White space around and a leading '+' allowed, as .NET's number parsing allows them.
+// White space around and a leading '+' allowed, as .NET's number parsing allows them; infinities and NaN
+// only as its invariant culture spells them ("Infinity", "-Infinity", "NaN").
 std::optional<std::int32_t> RemoteConfigBase::ParseInt(std::string_view text) {
-    return easel::text::ParseNumber<std::int32_t>(text, easel::text::kLenientNumber);
+    return easel::text::ParseNumber<std::int32_t>(text, easel::text::kInvariantCultureNumber);
 }
 
 std::optional<float> RemoteConfigBase::ParseFloat(std::string_view text) {
-    return easel::text::ParseNumber<float>(text, easel::text::kLenientNumber);
+    return easel::text::ParseNumber<float>(text, easel::text::kInvariantCultureNumber);
 }
 
 std::int32_t RemoteConfigBase::GetIntFromOption(std::optional<std::string_view> option, std::int32_t min,

@@ -32,7 +32,8 @@ public:
     // Exactly "on" → true, exactly "off" → false (case-sensitive); anything else gives `defaultValue`.
     static bool GetBoolFromOption(std::optional<std::string_view> option, bool defaultValue);
 
-    // The whole text as a number in the invariant format, white space around and one leading sign allowed.
+    // The whole text as a number in the invariant format, white space around and one leading sign allowed;
+    // a float's infinities and NaN are "Infinity", "-Infinity" and "NaN", never "inf" or "nan".
     static std::optional<std::int32_t> ParseInt(std::string_view text);
     static std::optional<float> ParseFloat(std::string_view text);
 

@@ -59,8 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{"-500", -10.0f},
                       // A comma is never the decimal point, whatever the device's locale.
                       FloatCase{"2,5", 0.5f}, FloatCase{"1,000", 0.5f}, FloatCase{"x", 0.5f},
-                      FloatCase{"2.5f", 0.5f}, FloatCase{"nan", 0.5f}, FloatCase{"inf", 100.0f},
-                      FloatCase{"-inf", -10.0f}, FloatCase{"+-1", 0.5f}, FloatCase{"0x10", 0.5f}));
+                      FloatCase{"2.5f", 0.5f}, FloatCase{"+-1", 0.5f}, FloatCase{"0x10", 0.5f},
+                      // Infinities and NaN only as the invariant format spells them; NaN is no value.
+                      FloatCase{"Infinity", 100.0f}, FloatCase{"-Infinity", -10.0f}, FloatCase{"NaN", 0.5f},
+                      FloatCase{"inf", 0.5f}, FloatCase{"-inf", 0.5f}, FloatCase{"nan", 0.5f},
+                      FloatCase{"nan(7)", 0.5f}));
 
 struct BoolCase {
     std::optional<std::string_view> option;

@@ -1,6 +1,8 @@
 #include "game/analytics/RemoteConfig.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -244,10 +246,23 @@ struct InterstitialCase {
 class RemoteConfigInterstitialTest : public RemoteConfigTest,
                                      public ::testing::WithParamInterface<InterstitialCase> {};
 
+// Equal, or both NaN: a NaN interval is kept as it came.
+bool SameFloat(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
 TEST_P(RemoteConfigInterstitialTest, ParsesLetterValueAndModifier) {
     Store({{TestGroup::Interstitial, GetParam().text}});
-    EXPECT_EQ(Make()->interstitialData(), GetParam().expected) << GetParam().text;
+    const Data got = Make()->interstitialData();
+    const Data& want = GetParam().expected;
+    SCOPED_TRACE(GetParam().text);
+    EXPECT_EQ(got.Letter, want.Letter);
+    EXPECT_TRUE(SameFloat(got.Value, want.Value)) << got.Value;
+    EXPECT_TRUE(SameFloat(got.Modifier, want.Modifier)) << got.Modifier;
 }
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoteConfigInterstitialTest,
@@ -262,7 +277,14 @@ INSTANTIATE_TEST_SUITE_P(
                       InterstitialCase{"Interstitial_A2,5-1", {u' ', 1.0f, 0.0f}},
                       InterstitialCase{"Interstitial_A30-", {u'A', 30.0f, 0.0f}},
                       InterstitialCase{"Interstitial_Ax", {u' ', 1.0f, 0.0f}},
+                      // Infinity and NaN as the invariant format spells them are kept: no interstitial.
+                      InterstitialCase{"Interstitial_ANaN", {u'A', kNaN, 0.0f}},
+                      InterstitialCase{"Interstitial_AInfinity-NaN", {u'A', kInf, kNaN}},
+                      InterstitialCase{"Interstitial_S30-Infinity", {u'S', 30.0f, kInf}},
+                      // Other spellings are no number.
                       InterstitialCase{"Interstitial_Anan-5", {u' ', 1.0f, 0.0f}},
+                      InterstitialCase{"Interstitial_Ainf", {u' ', 1.0f, 0.0f}},
+                      InterstitialCase{"Interstitial_Anan(1)", {u' ', 1.0f, 0.0f}},
                       InterstitialCase{"Interstitial_A3-nan", {u'A', 3.0f, 0.0f}},
                       InterstitialCase{"Interstitial_A 3 - +1.5", {u'A', 3.0f, 1.5f}},
                       InterstitialCase{"Interstitial_\xC3\xA9"
@@ -274,14 +296,29 @@ INSTANTIATE_TEST_SUITE_P(
                                        {u' ', 1.0f, 0.0f}},
                       InterstitialCase{"Other_A30-5", {u' ', 1.0f, 0.0f}}));
 
-TEST_F(RemoteConfigTest, InterstitialLogShowsCharacterAndShortestFloats) {
-    Store({{TestGroup::Interstitial,
-            "Interstitial_\xC3\xA9"
-            "1e20- 0.3"}});
-    Make();
-    EXPECT_TRUE(
-        app.log().Contains("A/B Test : Interstitial : \xC3\xA9"
-                           "1e20- 0.3 -> \xC3\xA9 1e+20 0.3"));
+TEST_F(RemoteConfigTest, InterstitialLogShowsCharacterAndFloatsAsDotNetWritesThem) {
+    struct Case {
+        const char* slot;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"Interstitial_\xC3\xA9"
+         "1e20- 0.3",
+         "A/B Test : Interstitial : \xC3\xA9"
+         "1e20- 0.3 -> \xC3\xA9 1E+20 0.3"},
+        {"Interstitial_A1e10-30", "A/B Test : Interstitial : A1e10-30 -> A 1E+10 30"},
+        {"Interstitial_ANaN", "A/B Test : Interstitial : ANaN -> A NaN 0"},
+        {"Interstitial_AInfinity--Infinity", "A/B Test : Interstitial : AInfinity--Infinity -> A Infinity 0"},
+        {"Interstitial_S-Infinity", "A/B Test : Interstitial : S-Infinity ->   1 0"},
+        {"Interstitial_A2.5-0.00001", "A/B Test : Interstitial : A2.5-0.00001 -> A 2.5 1E-05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        app.log().Clear();
+        Store({{TestGroup::Interstitial, c.slot}});
+        Make();
+        EXPECT_TRUE(app.log().Contains(c.line)) << ::testing::PrintToString(ABLines());
+    }
 }
 
 TEST_F(RemoteConfigTest, StoredSlotsAreSentAsUserProperties) {

@@ -13,6 +13,7 @@
 #include "game/analytics/Analytics.h"
 #include "game/analytics/FirebaseWrapper.h"
 #include "game/analytics/RemoteConfig.h"
+#include "game/engagement/NotificationManager.h"
 #include "game/sound/SoundManager.h"
 #include "services/ServicePump.h"
 
@@ -22,6 +23,20 @@ namespace {
 std::unique_ptr<CoreServices>& Instance() {
     static std::unique_ptr<CoreServices> instance;
     return instance;
+}
+
+// The component C on a fresh instance of the template at `path`; null, with an error line, when the
+// template is missing or its object lacks C (such an object is not kept).
+template <class C>
+easel::Ref<C> InstantiateService(const char* path) {
+    const auto prefab = easel::Resources::Load<easel::Template>(path);
+    easel::SceneObject* object = prefab ? easel::Instantiate(*prefab) : nullptr;
+    C* component = object ? object->GetComponent<C>() : nullptr;
+    if (!component) {
+        easel::Debug::LogError(fmt::format("CoreServices: {} could not be instantiated", path));
+        if (object) easel::Destroy(object);
+    }
+    return component;
 }
 
 void LogPhase(std::string_view phase) {
@@ -64,14 +79,12 @@ CoreServices::CoreServices() {
     _analytics = std::make_unique<Analytics>(*_firebase);
     _remoteConfig = std::make_unique<RemoteConfig>(*_firebase, _saveData);
 
-    const auto soundTemplate = easel::Resources::Load<easel::Template>("Prefabs/SoundManager");
-    easel::SceneObject* sound = soundTemplate ? easel::Instantiate(*soundTemplate) : nullptr;
-    if (sound) {
-        _soundManager = sound->GetComponent<Varnek::SoundManager>();
-        easel::DontDestroyOnLoad(sound);
-    }
-    if (!_soundManager)
-        easel::Debug::LogError("CoreServices: Prefabs/SoundManager could not be instantiated");
+    _soundManager = InstantiateService<Varnek::SoundManager>("Prefabs/SoundManager");
+    _notificationManager =
+        InstantiateService<Notification::NotificationManager>("Prefabs/NotificationManager");
+    // Both service objects outlive the scene that was current when they were made.
+    if (_soundManager) easel::DontDestroyOnLoad(&_soundManager->gameObject());
+    if (_notificationManager) easel::DontDestroyOnLoad(&_notificationManager->gameObject());
 
     // The device services answer on the main thread, once a frame, whatever scene is loaded.
     easel::SceneObject* pump = easel::CreateObject("ServicePump");

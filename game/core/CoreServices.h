@@ -1,8 +1,7 @@
 #pragma once
 // CoreServices: the process-wide service container. Exactly one exists, made by the BeforeSceneLoad start-up
 // hook before the first scene loads; game code reaches the save record and the services through `instance()`.
-// The ad facade joins it when the game manager's boot calls InitializeAd; the notification manager joins it
-// with its service.
+// The ad facade joins it when the game manager's boot calls InitializeAd.
 #include <memory>
 
 #include "engine/core/Ref.h"
@@ -22,6 +21,9 @@ class AppAdManager;
 }  // namespace Varnek
 
 namespace Corvane {
+namespace Notification {
+class NotificationManager;
+}
 
 class Analytics;
 class RemoteConfig;
@@ -42,6 +44,9 @@ public:
     RemoteConfig& remoteConfig() { return *_remoteConfig; }
     // The sound manager's component (its scene object survives scene loads).
     Varnek::SoundManager* soundManager() const { return _soundManager.get(); }
+    // The notification manager's component (its scene object survives scene loads); null when its template
+    // could not be instantiated.
+    Notification::NotificationManager* notificationManager() const { return _notificationManager.get(); }
     // The ad facade; null until InitializeAd.
     Varnek::HcAd::AppAdManager* adManager() const { return _adManager.get(); }
 
@@ -73,6 +78,7 @@ private:
     std::unique_ptr<Analytics> _analytics;
     std::unique_ptr<RemoteConfig> _remoteConfig;
     easel::Ref<Varnek::SoundManager> _soundManager;
+    easel::Ref<Notification::NotificationManager> _notificationManager;
     // Last: it uses the analytics services above, so it goes first.
     std::unique_ptr<Varnek::HcAd::AppAdManager> _adManager;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -13,7 +14,9 @@
 #include "game/GameStartup.h"
 #include "game/ads/AppAdManager.h"
 #include "game/analytics/FirebaseWrapper.h"
+#include "game/engagement/NotificationManager.h"
 #include "game/rewards/Skin.h"
+#include "game/scene/SoundManagerTemplate.h"
 #include "game/sound/SoundManager.h"
 #include "services/ads/FakeAdMediationSdk.h"
 #include "services/remoteconfig/DesktopRemoteConfig.h"
@@ -55,6 +58,7 @@ TEST_F(CoreServicesTest, BeforeSceneLoadMakesTheContainerBeforeTheFirstScene) {
     EXPECT_EQ(easel::Time::targetFrameRate(), 60);
     EXPECT_FALSE(easel::Input::multiTouchEnabled());
     ASSERT_NE(CoreServices::instance()->soundManager(), nullptr);
+    ASSERT_NE(CoreServices::instance()->notificationManager(), nullptr);
     EXPECT_EQ(app.log().Count(LogLevel::Error), 0);
 }
 
@@ -192,7 +196,23 @@ TEST_F(CoreServicesTest, SkinStatesGoToTheContainersSaveRecord) {
     EXPECT_EQ(save.SkinStates()[1], Skin::state::Lock);
 }
 
-TEST_F(CoreServicesTest, TheSaveRecordIsLoadedAndTheSoundManagerSurvivesSceneLoads) {
+TEST_F(CoreServicesTest, AMissingServiceTemplateIsReportedAndLeavesItsAccessorEmpty) {
+    easel::Templates::Clear();
+    RegisterSoundManagerTemplate();
+    easel::testing::TestApp app;
+    ASSERT_NE(CoreServices::instance(), nullptr);
+    EXPECT_EQ(CoreServices::instance()->notificationManager(), nullptr);
+    EXPECT_NE(CoreServices::instance()->soundManager(), nullptr);
+    EXPECT_EQ(app.log().Count(LogLevel::Error,
+                              "CoreServices: Prefabs/NotificationManager could not be instantiated"),
+              1);
+    app.app().scene().Load([] { easel::CreateObject("next scene"); });
+    app.Frames(2);
+    EXPECT_EQ(CoreServices::instance()->notificationManager(), nullptr);
+    RegisterGame();  // the templates the other tests expect
+}
+
+TEST_F(CoreServicesTest, TheSaveRecordIsLoadedAndTheServiceObjectsSurviveSceneLoads) {
     {
         // A first run saves progress into its data folder...
         easel::testing::TestApp first;
@@ -209,9 +229,13 @@ TEST_F(CoreServicesTest, TheSaveRecordIsLoadedAndTheSoundManagerSurvivesSceneLoa
         EXPECT_EQ(CoreServices::instance()->saveData().lastLevelIndex(), 2);
 
         easel::Ref<Varnek::SoundManager> sound = CoreServices::instance()->soundManager();
+        easel::Ref<Notification::NotificationManager> notification =
+            CoreServices::instance()->notificationManager();
         ASSERT_TRUE(sound);
+        ASSERT_TRUE(notification);
         first.app().scene().Load([] { easel::CreateObject("next scene"); });
         EXPECT_TRUE(sound) << "the sound manager is kept across scene loads";
+        EXPECT_TRUE(notification) << "so is the notification manager";
         EXPECT_EQ(easel::Scene::current().Find("marker"), nullptr);
     }
 }

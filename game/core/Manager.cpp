@@ -1,27 +1,52 @@
+// Index of this file:
+// [SECTION] Creation and the frame
+// [SECTION] Boot
+// [SECTION] Level flow and the boss offer
+// [SECTION] End of a level
+// [SECTION] What the level calls
+// [SECTION] HUD buttons and rewards
+
 #include "game/core/Manager.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Color.h"
 #include "engine/routine/Awaitables.h"
 #include "engine/storage/Prefs.h"
+#include "engine/text/Quote.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AppAdManager.h"
+#include "game/ads/GdprDialog.h"
 #include "game/analytics/Analytics.h"
 #include "game/analytics/RemoteConfig.h"
 #include "game/core/CoreServices.h"
+#include "game/engagement/ReviewRequester.h"
 #include "game/puzzle/BackGroundManager.h"
 #include "game/puzzle/EdgeFinishEffect.h"
 #include "game/puzzle/HandManager.h"
 #include "game/puzzle/Level.h"
+#include "game/puzzle/LevelInfoData.h"
 #include "game/puzzle/Turtorial.h"
+#include "game/rewards/BossLevelOverRayManager.h"
 #include "game/rewards/Skin.h"
+#include "game/rewards/SurpriseOverRayManager.h"
+#include "game/ui/FlyTextManager.h"
 #include "game/ui/UIViewManager.h"
 
 namespace Corvane {
@@ -30,8 +55,30 @@ namespace {
 constexpr std::string_view kShowedBossRewardKey = "cq_ShowedBossReward";
 constexpr const char* kMaskChargeReward = "MaskChargeReward";
 constexpr const char* kHintReward = "HintReward";
+constexpr const char* kBossReward = "BossReward";
+constexpr const char* kGdprDialogPath = "Prefabs/GdprDialog";
+constexpr const char* kBossOverlayPath = "Prefabs/BossStageOverRay";
+constexpr const char* kSkinMenuPath = "Prefabs/SkinMenuOverRay";
+// The bundle whose early levels alternate with interstitial-free ones.
+constexpr std::string_view kAlternatingAdBundle = "1113_v100_66";
+constexpr std::int32_t kMaxIndex = std::numeric_limits<std::int32_t>::max();
+
+using Checker = Varnek::HyperCasual::ReviewRequester::Checker;
+
+bool BossRewardInUse() {
+    return easel::Prefs::GetInt(kShowedBossRewardKey, 0) == 1;
+}
+
+std::int32_t Next(std::int32_t index) {
+    return index < kMaxIndex ? index + 1 : index;
+}
 
 }  // namespace
+
+// [SECTION] Creation and the frame
+
+Manager::Manager() = default;
+Manager::~Manager() = default;
 
 void Manager::Awake() {
     // The first level teaches even where the scene brings no tutorial object of its own.
@@ -41,13 +88,14 @@ void Manager::Awake() {
         easel::Debug::LogError("Corvane.Manager: no service container; starting at the first level");
         return;
     }
-    const Skin skin;
-    _core->saveData().SetSkinIds(skin.GetIds());
+    _skin = std::make_unique<Skin>();
+    _core->saveData().SetSkinIds(_skin->GetIds());
     _levelIndex = _core->saveData().lastLevelIndex();
 }
 
 void Manager::Start() {
     // The scene's settings are in place by now (they are set after the component is added).
+    if (_fpsText) _fpsText->setEnabled(false);
     if (_edgeFinishEffect) _edgeFinishEffect->SetColor(easel::Color::white());
     if (_uiViewManager && !_hudBound) {
         _hudBound = true;
@@ -59,30 +107,31 @@ void Manager::Start() {
             [self] {
                 if (self) self->OnClickUndo();
             },
-            {});  // the skin menu comes later
+            [self] {
+                if (self) self->OnClickMenu();
+            });
     }
+    if (_loadScreen) _loadScreen->SetActive(true);
     StartRoutine(CoBoot());
 }
 
-easel::Routine Manager::CoBoot() {
-    if (_core) _core->InitializeAd(&transform());
-    if (_core && !_core->saveData().testGroupAssigned()) {
-        easel::Routine waitRemoteConfig = _core->CoWaitRemoteConfig();
-        co_await waitRemoteConfig;
-    }
-    Prepare();
-    GameStart();
-    if (!_core) co_return;
-    easel::Routine waitAd = _core->CoWaitAdReady();
-    co_await waitAd;
-    // The facade takes the SDK's readiness in its per-frame update (this manager's Update, before routines).
-    co_await easel::WaitFrame{};
-    if (!_core->remoteConfig().apg() && _core->adManager()) _core->adManager()->Start();
+void Manager::OnDestroy() {
+    _labelTween.Kill();
+    Quenfold::Kestrum::Manager::OnDestroy();
 }
 
 void Manager::Update() {
     Varnek::HcAd::AppAdManager* ads = _core ? _core->adManager() : nullptr;
     if (ads) ads->Update();
+    // The frame-rate view: 5 % of the way towards this frame's time, and towards its eighth power, which
+    // makes single long frames visible.
+    if (_fpsText && _fpsText->enabled()) {
+        const float dt = easel::Time::unscaledDeltaTime();
+        _frameTimeAvg += (dt - _frameTimeAvg) * 0.05f;
+        _frameTimeSpike += (std::pow(dt, 8.f) - _frameTimeSpike) * 0.05f;
+        _fpsText->setText(fmt::format("AVG  : {:.1f}\nSpike: {:.1f}", 1.f / _frameTimeAvg,
+                                      1.f / std::pow(_frameTimeSpike, 1.f / 8.f)));
+    }
     _elapsedAdTime += easel::Time::deltaTime();
     _elapsedHintTime += easel::Time::deltaTime();
     if (_elapsedHintTime >= SHOW_HINT_TIME && !_showHint && ads && ads->RewardedReady() &&
@@ -99,35 +148,144 @@ Level* Manager::level() const {
     return level;
 }
 
+BossLevelOverRayManager* Manager::bossOverlay() const {
+    return _bossLevelOverRayManager.get();
+}
+
+SurpriseOverRayManager* Manager::surpriseOverlay() const {
+    return _surpriseOverRayManager.get();
+}
+
+// [SECTION] Boot
+
+easel::Routine Manager::CoBoot() {
+    if (!_core) {
+        PrepareAndStart();
+        _booted = true;
+        co_return;
+    }
+    _core->InitializeAd(&transform());
+    Varnek::HcAd::AppAdManager* ads = _core->adManager();
+    if (!_core->saveData().canSkipGdprCheck()) {
+        // An SDK that never answers must not keep a new player on the load screen: after the limit the
+        // consent stays open (asked again at the next start).
+        const float deadline = easel::Time::unscaledTime() + kConsentWaitSeconds;
+        auto waiting = [ads, deadline] {
+            return ads && !ads->sdkReady() && easel::Time::unscaledTime() < deadline;
+        };
+        co_await easel::WaitWhile{waiting};
+        const bool ready = ads && ads->sdkReady();
+        if (!ready)
+            easel::Debug::LogWarning(fmt::format(
+                "CoBoot: the ad SDK did not answer within {} s; consent stays open", kConsentWaitSeconds));
+        const std::optional<bool> needs = ready ? ads->needsGdprConsent() : std::nullopt;
+        if (needs == true) {
+            const auto dialogTemplate = easel::Templates::Find(kGdprDialogPath);
+            easel::SceneObject* dialogObject =
+                dialogTemplate ? easel::Instantiate(*dialogTemplate, &transform()) : nullptr;
+            Varnek::GdprDialog* dialog =
+                dialogObject ? dialogObject->GetComponent<Varnek::GdprDialog>() : nullptr;
+            if (!dialog) {
+                easel::Debug::LogError(fmt::format("CoBoot: no consent dialog {}; consent stays open",
+                                                   easel::text::Quote(kGdprDialogPath)));
+                if (dialogObject) easel::Destroy(dialogObject);
+            } else {
+                dialog->ShowBlackScreen();
+                easel::Routine show = dialog->CoShow();
+                co_await show;
+                easel::Destroy(dialogObject);
+                _core->saveData().AcceptGdpr();
+                _core->analytics().OnAcceptGdpr();
+            }
+        } else if (needs == false) {
+            _core->saveData().DeferGdpr();
+        }
+    }
+    if (!_core->saveData().testGroupAssigned()) {
+        easel::Routine waitRemoteConfig = _core->CoWaitRemoteConfig();
+        co_await waitRemoteConfig;
+    }
+    PrepareAndStart();
+    _booted = true;
+    easel::Routine waitAd = _core->CoWaitAdReady();
+    co_await waitAd;
+    // The facade takes the SDK's readiness in its per-frame update (this manager's Update, before routines).
+    co_await easel::WaitFrame{};
+    if (!_core->remoteConfig().apg() && _core->adManager()) _core->adManager()->Start();
+}
+
+// [SECTION] Level flow and the boss offer
+
+void Manager::PrepareAndStart() {
+    Prepare();
+    // A boss level held for its offer starts only through the offer's answer.
+    if (!_heldForBossOffer) GameStart();
+}
+
 void Manager::Prepare() {
     _gameStartCalled = false;
-    Quenfold::Kestrum::Manager::Prepare();
-    Level* current = level();
-    if (!current) return;
-    if (_uiViewManager) {
-        _uiViewManager->gameObject().SetActive(true);
-        _uiViewManager->Prepare(_levelIndex);
+    _heldForBossOffer = false;
+    _bossOfferOpen = false;
+    ++_levelSerial;
+    StopRoutine(_bossOffer);
+    if (_loadScreen) _loadScreen->SetActive(false);
+
+    // A bundle entry without a level record counts as finished (at most one lap of the bundle).
+    if (_levelInfoData && !_levelInfoData->levelInfos.empty()) {
+        SetLevelBundle();
+        const std::size_t entries = _levelBundle ? _levelBundle->GetLevelNames().size() : 0;
+        for (std::size_t i = 0; i < entries && _levelIndex < kMaxIndex; ++i) {
+            std::string name = _levelBundle->GetLevelName(ConvertLevelIndex());
+            if (const auto boss = name.find(LevelBundle::kBossMark); boss != std::string::npos)
+                name = name.substr(0, name.find('_'));
+            if (GetLevelData(name)) break;
+            easel::Debug::LogError(fmt::format(
+                "Prepare: no level record for {}; the entry counts as finished", easel::text::Quote(name)));
+            _levelIndex = Next(_levelIndex);
+            if (_core) {
+                _core->saveData().IncrementLastLevelIndex();
+                _core->saveData().Save();
+            }
+        }
     }
+
+    Quenfold::Kestrum::Manager::Prepare();
+    if (_isBossLevel && !_shownBossReward && !BossRewardInUse()) {
+        _heldForBossOffer = true;
+        _bossOffer = StartRoutine(CoPlayBossOverRay());
+        if (_uiViewManager) _uiViewManager->gameObject().SetActive(false);
+        return;
+    }
+    if (BossRewardInUse() && _backGroundManager) _backGroundManager->ChangeBackGround(true, 1.f);
+    if (_uiViewManager) _uiViewManager->gameObject().SetActive(true);
+    _shownBossReward = false;
+
+    Level* current = level();
+    if (_uiViewManager) _uiViewManager->Prepare(_levelIndex);
     SetHintButton(false);
     // The level is set up at the origin (its masks and rollers take their places from there), then waits at
     // the slide-in point.
     if (_levelRoot) _levelRoot->setLocalPosition(glm::vec3(0.f));
-    current->Init(this, _core);
-    if (_uiViewManager) _uiViewManager->Init(static_cast<std::int32_t>(current->MaskTextures().size()));
+    if (current) current->Init(this, _core);
+    if (_uiViewManager && current)
+        _uiViewManager->Init(static_cast<std::int32_t>(current->MaskTextures().size()));
     _hud.progress = 0;
     _hud.undoAttention = false;
     _showHint = false;
     _elapsedHintTime = 0.f;
+    _labelTween.Kill();
+    if (_completeLabel) _completeLabel->SetActive(false);
     if (_levelRoot) _levelRoot->setLocalPosition(_levelSlideInPositon);
     if (!isTutorialLevel()) {
         SetUndoButton(true);
-        SetMenuButton(false);  // no skin menu yet
+        SetMenuButton(true);
     } else {
         _hud.undoButton = _hud.hintButton = _hud.menuButton = false;
         if (_uiViewManager) _uiViewManager->HideAllButtons();
-        if (_turtorial) _turtorial->Play(_handManager.get(), current);
+        if (_turtorial && current) _turtorial->Play(_handManager.get(), current);
     }
-    // The framework leaves a boss level waiting for its offer; until the offer exists it starts at once.
+    // The framework's slide-out starts no boss level; one that is not held (its reward is in use) starts on
+    // the next frame unless the caller starts it first.
     if (_isBossLevel) {
         StopRoutine(_startAtOnce);
         _startAtOnce = StartRoutine(CoStartAtOnce());
@@ -141,8 +299,101 @@ void Manager::GameStart() {
 
 easel::Routine Manager::CoStartAtOnce() {
     co_await easel::WaitFrame{};
-    if (!_gameStartCalled && _state == State::PreGame) GameStart();
+    if (!_gameStartCalled && !_heldForBossOffer && _state == State::PreGame) GameStart();
 }
+
+void Manager::OnGameStarted() {
+    if (Varnek::HcAd::AppAdManager* ads = _core ? _core->adManager() : nullptr) {
+        ads->SetInterstitialInterval(GetInterstitialInterval());
+        ads->isInterstitialTimerEnabled = true;
+    }
+    Quenfold::Kestrum::Manager::OnGameStarted();
+    if (_core && _core->remoteConfig().autoResolutionType() != 0 && !_missingWatcherLogged) {
+        // The frame-rate watcher joins with the display settings; until then the step is skipped (a warning
+        // once a run: nothing is wrong with the data).
+        _missingWatcherLogged = true;
+        easel::Debug::LogWarning("OnGameStarted: no frame-rate watcher; automatic resolution skipped");
+    }
+}
+
+easel::Routine Manager::CoPlayBossOverRay() {
+    if (!_bossLevelOverRayManager) {
+        const auto overlayTemplate = easel::Templates::Find(kBossOverlayPath);
+        easel::SceneObject* object = overlayTemplate ? easel::Instantiate(*overlayTemplate) : nullptr;
+        BossLevelOverRayManager* overlay = object ? object->GetComponent<BossLevelOverRayManager>() : nullptr;
+        if (!overlay) {
+            // Without its offer a boss level cannot be played for its reward: it is skipped as declined.
+            easel::Debug::LogError(
+                fmt::format("CoPlayBossOverRay: no boss overlay {}; the boss level is skipped",
+                            easel::text::Quote(kBossOverlayPath)));
+            if (object) easel::Destroy(object);
+            _heldForBossOffer = false;
+            _levelIndex = Next(_levelIndex);
+            if (_core) {
+                _core->saveData().IncrementLastLevelIndex();
+                _core->saveData().Save();
+            }
+            PrepareAndStart();
+            co_return;
+        }
+        _bossLevelOverRayObject = object;
+        _bossLevelOverRayManager = overlay;
+    }
+    _bossLevelOverRayManager->Init(_backGroundManager.get());
+    co_await easel::WaitSeconds{kBossOfferDelay};
+
+    const easel::Ref<Manager> self(this);
+    const std::uint64_t serial = _levelSerial;
+    // An answer counts only while its own offer is open: a second tap, or a reward that arrives after the
+    // offer was declined or the level has changed, is logged and dropped.
+    auto open = [self, serial] { return self && self->_bossOfferOpen && self->_levelSerial == serial; };
+    auto onPlayReward = [self, open] {
+        if (!open()) {
+            easel::Debug::Log("BossLevelOverRay: paint after the offer closed; ignored");
+            return;
+        }
+        Varnek::HcAd::AppAdManager* ads = self->_core ? self->_core->adManager() : nullptr;
+        if (!ads) {
+            easel::Debug::LogError("BossLevelOverRay: no ad facade; the offer stays open");
+            return;
+        }
+        ads->ShowRewarded(
+            [self, open] {
+                if (!open()) {
+                    easel::Debug::Log("BossReward: the reward came after its offer closed; dropped");
+                    return;
+                }
+                self->_bossOfferOpen = false;
+                easel::Prefs::SetInt(kShowedBossRewardKey, 1);
+                easel::Prefs::Save();
+                if (self->_bossLevelOverRayObject) self->_bossLevelOverRayObject->SetActive(false);
+                self->_shownBossReward = true;
+                self->Prepare();
+                self->GameStart();
+            },
+            kBossReward);
+    };
+    auto onDecline = [self, open] {
+        if (!open()) {
+            easel::Debug::Log("BossLevelOverRay: decline after the offer closed; ignored");
+            return;
+        }
+        self->_bossOfferOpen = false;
+        if (self->_bossLevelOverRayObject) self->_bossLevelOverRayObject->SetActive(false);
+        self->_levelIndex = Next(self->_levelIndex);
+        if (self->_core) {
+            self->_core->saveData().IncrementLastLevelIndex();
+            self->_core->saveData().Save();
+        }
+        self->PrepareAndStart();
+    };
+    _bossOfferOpen = true;
+    const Level* current = level();
+    std::shared_ptr<const LevelInfo> info = current ? current->LevelInfo() : nullptr;
+    _bossLevelOverRayManager->Play(onPlayReward, onDecline, {}, std::move(info));
+}
+
+// [SECTION] End of a level
 
 easel::Routine Manager::CoGameOver() {
     easel::Prefs::SetInt(kShowedBossRewardKey, 0);
@@ -150,20 +401,113 @@ easel::Routine Manager::CoGameOver() {
     if (_uiViewManager) _uiViewManager->GameOver();
     _hud.undoButton = _hud.hintButton = _hud.menuButton = false;
     if (_backGroundManager) _backGroundManager->ChangeBackGround(false, 1.f);
+    // The skin menu closes here once it exists; until then there is nothing open to close.
     if (_core && _core->adManager()) _core->adManager()->isInterstitialTimerEnabled = false;
     HideHintHand();
+    // The progress is on disk before any animation or ad.
     if (_core) {
         _core->saveData().IncrementLastLevelIndex();
         _core->saveData().Save();
     }
+
     co_await easel::WaitSeconds{kLabelWait};
-    co_await easel::WaitSeconds{kLabelGrow};
+    if (_completeLabel) {
+        _completeLabel->SetActive(true);
+        _completeLabel->transform().setLocalScale(glm::vec3(0.f));
+        _labelTween.Kill();
+        _labelTween = easel::tween::DOScale(&_completeLabel->transform(), glm::vec3(1.f), kLabelGrow)
+                          .SetEase(easel::Ease::OutBack);
+        co_await _labelTween;
+    } else {
+        co_await easel::WaitSeconds{kLabelGrow};
+    }
     co_await easel::WaitSeconds{kAfterLabelWait};
-    NextLevel();
+
+    // The review: at the first level end from the tenth finished level on while nobody was asked (a boss
+    // declined at the tenth, or a run killed before this step, still gets its one ask).
+    bool reviewRequested = false;
+    if (_core && _core->saveData().lastLevelIndex() >= 10 && Checker::GetReviewCount() == 0) {
+        easel::Routine ask = CoAskReview([&reviewRequested](bool requested) { reviewRequested = requested; });
+        co_await ask;
+    }
+
+    if (!_surpriseOverRayManager)
+        _surpriseOverRayManager = gameObject().AddComponent<SurpriseOverRayManager>();
+    const std::int32_t pattern = _core ? _core->remoteConfig().surpriseRewardPattern() : 1;
+    const std::int64_t every = pattern == 2 ? 6 : pattern == 1 ? 5 : 4;
+    if ((std::int64_t{_levelIndex} + 1) % every == 0 && _core) {
+        _surpriseOverRayManager->PlaySurprisedReward(_core);
+        if (_completeLabel) _completeLabel->SetActive(false);
+    }
+    auto surpriseShowing = [this] {
+        return _surpriseOverRayManager &&
+               _surpriseOverRayManager->surpriseState() == SurpriseOverRayManager::SurpriseState::Display;
+    };
+    co_await easel::WaitWhile{surpriseShowing};
+
+    Varnek::HcAd::AppAdManager* ads = _core ? _core->adManager() : nullptr;
+    if (ads && ShouldShowInterstitial(reviewRequested)) {
+        ads->ShowInterstitial([] {});
+        NextLevel();
+        if (_completeLabel) _completeLabel->SetActive(false);
+        _elapsedAdTime = 0.f;
+    } else {
+        NextLevel();
+    }
+    if (_surpriseOverRayManager) _surpriseOverRayManager->setShownReward(false);
 }
 
-// --- what the level calls
-// -----------------------------------------------------------------------------------
+bool Manager::ShouldShowInterstitial(bool reviewRequested) {
+    if (!_core) return false;
+    const RemoteConfig& config = _core->remoteConfig();
+    const double finished = static_cast<double>(_core->saveData().lastLevelIndex());
+    // In doubles: a NaN modifier allows none, a huge one cannot overflow.
+    const auto& data = config.interstitialData();
+    const double a = data.Letter == u'S' ? std::nearbyint(static_cast<double>(data.Modifier)) : 0.0;
+    double b = 1.0;
+    const std::int32_t type = config.interstitialType();
+    if (type >= 0 && type <= 2)
+        b = type + 1;
+    else
+        easel::Debug::LogError("ここにくるのはおかしい");
+    if (config.apg()) b = 5.0;
+    return finished > b && finished > a && !reviewRequested && IsElapsedInterstitialTime() &&
+           !(_surpriseOverRayManager && _surpriseOverRayManager->shownReward()) && ShowAdLevelBundle();
+}
+
+bool Manager::IsElapsedInterstitialTime() {
+    const std::int32_t type = _core ? _core->remoteConfig().interstitialIntervalType() : -1;
+    if (type == 0)
+        _interstitialInterval = 1.f;
+    else if (type == 1)
+        _interstitialInterval = 30.f;
+    return _elapsedAdTime > _interstitialInterval;
+}
+
+bool Manager::ShowAdLevelBundle() const {
+    if (!_core || _core->remoteConfig().levelBundleName() != kAlternatingAdBundle) return true;
+    const std::int32_t i = _levelIndex;
+    return !(i == 1 || i == 3 || i == 5 || i == 7);
+}
+
+float Manager::GetInterstitialInterval() const {
+    if (!_core) return 1.f;
+    const auto& d = _core->remoteConfig().interstitialData();
+    // At the first level the 'A' formula divides by zero: the plain value holds there.
+    if (d.Letter != u'A' || _levelIndex == 0) return d.Value;
+    const float i = static_cast<float>(_levelIndex);
+    return d.Value * ((d.Modifier / 10.f + i) / i);
+}
+
+easel::Routine Manager::CoAskReview(std::function<void(bool)> onComplete) {
+    auto ret = std::make_shared<Checker::ReturnValue<bool>>();
+    ret->value = false;
+    easel::Routine request = ReviewRequester::CoTryRequestReview(ret);
+    co_await request;
+    if (onComplete) onComplete(ret->value);
+}
+
+// [SECTION] What the level calls
 
 void Manager::OnSelectMask() {
     if (isTutorialLevel() && _turtorial) _turtorial->OnSelectMask();
@@ -212,14 +556,13 @@ void Manager::UndoButtonDefault() {
     if (_uiViewManager) _uiViewManager->PlayUndoButtonDefault();
 }
 
-// The fly texts come with the HUD's effects: for now the point is drawn (so the random sequence stays that of
-// the finished game) and counted.
 void Manager::PlayFlyText() {
     const int width = easel::Screen::width(), height = easel::Screen::height();
     const int x = width / 2 + easel::Random::Range(-width / 5, width / 5);
     const int y = height / 2 + easel::Random::Range(-height / 5, height / 5);
     _hud.lastFlyTextPoint = {x, y};
     ++_hud.flyTexts;
+    if (_flyTextManager) _flyTextManager->Play(0.f, glm::vec2(static_cast<float>(x), static_cast<float>(y)));
 }
 
 void Manager::PlayEdgeEffect() {
@@ -252,14 +595,36 @@ void Manager::HideHintHand() {
     if (_handManager) _handManager->Visible(false);
 }
 
+void Manager::OnCloseSkinMenuOverRay() {
+    if (Level* current = level()) current->LevelUpdate();
+}
+
+void Manager::SetFpsViewEnabled(bool enable) {
+    if (_fpsText) _fpsText->setEnabled(enable);
+}
+
+// [SECTION] HUD buttons and rewards
+
+std::function<void()> Manager::RewardOnce(const char* placement, std::function<void()> action) {
+    auto fired = std::make_shared<bool>(false);
+    return [self = easel::Ref<Manager>(this), serial = _levelSerial, fired, placement,
+            action = std::move(action)] {
+        if (!self) return;
+        if (*fired || serial != self->_levelSerial || self->_state == State::GameOver) {
+            easel::Debug::Log(fmt::format("{}: the reward came after its offer closed; dropped", placement));
+            return;
+        }
+        *fired = true;
+        if (action) action();
+    };
+}
+
 void Manager::OnClickMaskRewardButton(std::function<void()> action) {
     if (_state == State::GameOver) return;
     Varnek::HcAd::AppAdManager* ads = _core ? _core->adManager() : nullptr;
-    if (ads && ads->RewardedReady()) ads->ShowRewarded(std::move(action), kMaskChargeReward);
+    if (ads && ads->RewardedReady())
+        ads->ShowRewarded(RewardOnce(kMaskChargeReward, std::move(action)), kMaskChargeReward);
 }
-
-// --- HUD buttons
-// --------------------------------------------------------------------------------------------
 
 void Manager::OnClickUndo() {
     if (_state == State::GameOver) return;
@@ -270,14 +635,28 @@ void Manager::OnClickHint() {
     if (_state == State::GameOver) return;
     Varnek::HcAd::AppAdManager* ads = _core ? _core->adManager() : nullptr;
     if (!ads || !ads->RewardedReady()) return;
-    ads->ShowRewarded(
-        [self = easel::Ref<Manager>(this)] {
-            if (!self) return;
-            self->SetHintButton(false);
-            if (!self->isTutorialLevel()) self->SetUndoButton(false);
-            if (Level* current = self->level()) current->OnCompleteShowHintRewardAd();
-        },
-        kHintReward);
+    const easel::Ref<Manager> self(this);
+    ads->ShowRewarded(RewardOnce(kHintReward,
+                                 [self] {
+                                     self->SetHintButton(false);
+                                     if (!self->isTutorialLevel()) self->SetUndoButton(false);
+                                     if (Level* current = self->level())
+                                         current->OnCompleteShowHintRewardAd();
+                                 }),
+                      kHintReward);
+}
+
+void Manager::OnClickMenu() {
+    if (!_skinMenuOverRayObject) {
+        const auto menuTemplate = easel::Templates::Find(kSkinMenuPath);
+        if (!menuTemplate) {
+            easel::Debug::LogError(fmt::format("OnClickMenu: no skin menu {}; the tap is skipped",
+                                               easel::text::Quote(kSkinMenuPath)));
+            return;
+        }
+        _skinMenuOverRayObject = easel::Instantiate(*menuTemplate);
+    }
+    if (_skinMenuOverRayObject) _skinMenuOverRayObject->SetActive(true);
 }
 
 void Manager::OnClickReset() {

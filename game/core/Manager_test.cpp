@@ -2,7 +2,10 @@
 // in, goes on to the next level when one ends, and keeps the scene's object count flat level after level.
 #include "game/core/Manager.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -25,8 +28,11 @@ using easel::LogLevel;
 
 class TestGameManager : public Manager {
 public:
+    using Manager::GetInterstitialInterval;
     using Manager::Prepare;
+    using Manager::ShouldShowInterstitial;
     void setLevelIndex(std::int32_t index) { _levelIndex = index; }
+    void setElapsedAdTime(float seconds) { _elapsedAdTime = seconds; }
 };
 
 class GameManagerTest : public ::testing::Test {
@@ -40,22 +46,29 @@ protected:
         for (const auto& r : easel::Resources::DefaultRoots()) roots.push_back(r);
         resources_ = std::make_unique<easel::Resources>(roots);
 
-        // A returning player: five levels finished, test groups fixed (one of them picks the bundle).
         SkinTemplates::Register();
-        CoreServices::ResetForTests();
-        SaveData save;
-        for (int i = 0; i < 5; ++i) save.IncrementLastLevelIndex();
-        save.SetTestGroupCount(12);
-        for (int i = 0; i < 12; ++i) save.SetTestGroup(i, "");
-        save.SetTestGroup(0, "LevelBundle_managertest");
-        save.Save();
-        CoreServices::BeforeSceneLoad();
-        core = CoreServices::instance();
-
         records = std::make_shared<LevelInfoData>();
         for (int i = 0; i < 10; ++i)
             records->levelInfos.push_back(testing::TestRecord("a" + std::to_string(i), i % 4 + 1));
         scene.AddSets();
+        Boot({}, 5);
+    }
+
+    // A returning player (consent settled, test groups fixed: slot 0 picks the bundle, `groups` the rest)
+    // with `finished` levels finished, and a new manager over the scene.
+    void Boot(const std::map<int, std::string>& groups, std::int32_t finished, bool consentSettled = true) {
+        if (manager) easel::DestroyImmediate(&manager->gameObject());
+        CoreServices::ResetForTests();
+        SaveData save;
+        for (std::int32_t i = 0; i < finished; ++i) save.IncrementLastLevelIndex();
+        save.SetTestGroupCount(12);
+        for (int i = 0; i < 12; ++i) save.SetTestGroup(i, "");
+        save.SetTestGroup(0, "LevelBundle_managertest");
+        for (const auto& [slot, text] : groups) save.SetTestGroup(slot, text);
+        if (consentSettled) save.DeferGdpr();
+        save.Save();
+        CoreServices::BeforeSceneLoad();
+        core = CoreServices::instance();
         scene.root->transform().setLocalPosition({20.f, 0.f, 0.f});
         manager = easel::CreateObject("Manager")->AddComponent<TestGameManager>();
         manager->_levelRoot = &scene.root->transform();
@@ -129,6 +142,89 @@ TEST_F(GameManagerTest, AThousandLevelsInARowKeepTheObjectCountFlat) {
     const std::size_t settled = easel::Scene::current().objectCount();
     for (int i = 0; i < 1000; ++i) prepare(i);
     EXPECT_EQ(easel::Scene::current().objectCount(), settled);
+}
+
+// Whether an interstitial follows a level end: L finished levels against the type's threshold, the 'S'
+// letter's rounded modifier, the review, the interval, a granted surprise and the alternating bundle.
+TEST_F(GameManagerTest, TheInterstitialDecisionFollowsItsRulesInOrder) {
+    struct Case {
+        const char* what;
+        std::map<int, std::string>
+            groups;             // slots 2 Interstitial, 6 InterstitialType, 7 APG, 11 interval type
+        std::int32_t finished;  // L, after the level end's save
+        float elapsed;
+        bool review;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"type 0: the second finished level may have one", {}, 2, 5.f, false, true},
+        {"type 0: never after the first", {}, 1, 5.f, false, false},
+        {"type 2 waits for L > 3", {{6, "InterstitialType_2"}}, 3, 5.f, false, false},
+        {"type 2 at L = 4", {{6, "InterstitialType_2"}}, 4, 5.f, false, true},
+        {"apg: only from the sixth", {{7, "APG_on"}}, 5, 5.f, false, false},
+        {"apg at L = 6", {{7, "APG_on"}}, 6, 5.f, false, true},
+        {"S 3.6 rounds to 4: L = 4 is not enough", {{2, "Interstitial_S1-3.6"}}, 4, 5.f, false, false},
+        {"S 3.6 rounds to 4: L = 5", {{2, "Interstitial_S1-3.6"}}, 5, 5.f, false, true},
+        {"S with a huge modifier never overflows", {{2, "Interstitial_S1-3e38"}}, 1000, 5.f, false, false},
+        {"a review at this level end", {}, 12, 5.f, true, false},
+        {"interval type 0: 1 s must have passed", {}, 3, 1.f, false, false},
+        {"interval type 1: 30 s", {{11, "InterstitialIntervalType_1"}}, 3, 29.f, false, false},
+        {"interval type 1 after 31 s", {{11, "InterstitialIntervalType_1"}}, 3, 31.f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boot(c.groups, c.finished);
+        manager->setElapsedAdTime(c.elapsed);
+        EXPECT_EQ(manager->ShouldShowInterstitial(c.review), c.expected);
+    }
+    // The alternating bundle has none after the levels with index 1, 3, 5 and 7.
+    for (std::int32_t index = 0; index < 10; ++index) {
+        Boot({{0, "LevelBundle_1113_v100_66"}}, 12);
+        manager->setLevelIndex(index);
+        manager->setElapsedAdTime(5.f);
+        EXPECT_EQ(manager->ShouldShowInterstitial(false),
+                  !(index == 1 || index == 3 || index == 5 || index == 7))
+            << index;
+    }
+}
+
+TEST_F(GameManagerTest, TheInterstitialIntervalIsFiniteAtEveryLevel) {
+    Boot({{2, "Interstitial_A30-20"}}, 5);
+    manager->setLevelIndex(4);
+    EXPECT_FLOAT_EQ(manager->GetInterstitialInterval(), 45.f);  // 30 × ((2 + 4) / 4)
+    manager->setLevelIndex(0);                                  // the formula divides by zero here
+    EXPECT_FLOAT_EQ(manager->GetInterstitialInterval(), 30.f);
+    Boot({{2, "Interstitial_N20"}}, 5);
+    EXPECT_FLOAT_EQ(manager->GetInterstitialInterval(), 20.f);
+}
+
+TEST_F(GameManagerTest, TheLargestSavedIndexKeepsPlaying) {
+    Boot({}, 0);
+    manager->setLevelIndex(std::numeric_limits<std::int32_t>::max());
+    app.Frames(1);
+    manager->Prepare();
+    EXPECT_EQ(manager->levelIndex(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_NE(LevelName(), "<none>");
+}
+
+TEST_F(GameManagerTest, ABundleEntryWithoutARecordCountsAsFinished) {
+    records->levelInfos.erase(records->levelInfos.begin() + 5);  // "a5"
+    Boot({}, 5);
+    app.Frames(1);
+    EXPECT_EQ(LevelName(), "a6");
+    EXPECT_EQ(manager->levelIndex(), 6);
+    EXPECT_EQ(SaveData::Load().lastLevelIndex(), 6);
+    EXPECT_EQ(app.log().Count(LogLevel::Error, "no level record for 'a5'"), 1);
+}
+
+// An ad SDK that never answers does not keep a new player on the load screen.
+TEST_F(GameManagerTest, AFirstStartWaitsForTheAdSdkAtMostTenSeconds) {
+    Boot({}, 0, /*consentSettled=*/false);
+    app.Advance(Manager::kConsentWaitSeconds - 0.5f);
+    EXPECT_EQ(LevelName(), "<none>");
+    app.Advance(1.f);
+    EXPECT_EQ(LevelName(), "a0");
+    EXPECT_FALSE(core->saveData().canSkipGdprCheck());  // asked again at the next start
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "game/GameStartup.h"
 #include "game/core/CoreServices.h"
@@ -35,7 +36,10 @@
 #include "game/puzzle/MaskRollerManager.h"
 #include "game/puzzle/PaintRoller.h"
 #include "game/puzzle/PlayTestScene.h"
+#include "game/rewards/Skin.h"
 #include "game/scene/SceneLayout.h"
+#include "game/ui/FlyTextManager.h"
+#include "services/review/FakeReview.h"
 
 namespace Corvane {
 namespace {
@@ -124,10 +128,22 @@ protected:
         TestApp::Options o;
         o.width = kWidth;
         o.height = kHeight;
-        o.buildScene = [this] { BuildMainScene(); };
+        o.buildScene = [this] {
+            // No consent question, and every skin already seen: no surprise holds a level end.
+            SaveData& save = CoreServices::instance()->saveData();
+            save.DeferGdpr();
+            BuildMainScene();
+            // The praise words pop over the item at random points; the samples read the item.
+            if (manager->_flyTextManager) manager->_flyTextManager->gameObject().SetActive(false);
+            for (std::size_t id = 0; id < save.SkinStates().size(); ++id)
+                save.SetSkinState(static_cast<int>(id), id == 0 ? Skin::state::Select : Skin::state::Lock);
+        };
         app = std::make_unique<TestApp>(o);
         ASSERT_TRUE(RunUntilPlay());
     }
+    // The review request after the tenth level answers at once.
+    easel::testing::ScopedCurrent<pellimor::services::ReviewService> review{
+        std::make_shared<pellimor::services::FakeReview>()};
 
     // Mask k, roller k once it has come to rest on screen, a swipe up past the stroke's end, then the peel
     // and the masks' return (the last peel ends in the clear).
@@ -195,6 +211,8 @@ TEST_F(AllLevelsPlayTest, EveryLevelClearsByTapsAndDragsAndShowsTheExampleOnTheI
         ASSERT_TRUE(info);
         ASSERT_EQ(info->Name, std::to_string(index + 1));
         const std::size_t layers = info->maskTextures.size();
+        // The surprise overlay is made at the first surprise (after the fifth level) and kept for the run.
+        if (index == 5) objectsAtStart.clear();
         const std::size_t objects = easel::Scene::current().objectCount();
         const auto baseline = objectsAtStart.emplace(layers, objects).first;
         EXPECT_EQ(objects, baseline->second) << "objects at the start of level " << info->Name;

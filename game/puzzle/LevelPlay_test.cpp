@@ -3,6 +3,7 @@
 // services: remote configuration from a file, analytics into events.jsonl, the house-ad network.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -45,6 +47,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/UIViewManager.h"
 #include "services/ads/HouseAdNetwork.h"
+#include "services/review/FakeReview.h"
 
 namespace Corvane {
 namespace {
@@ -78,6 +81,8 @@ protected:
         network = std::make_shared<pellimor::services::HouseAdNetwork>(ads);
         previousAds = pellimor::services::AdMediationSdk::SetCurrent(network);
         services.UseAnalytics("pellimor-play");
+        // The tenth level's review request answers at once.
+        review.emplace(std::make_shared<pellimor::services::FakeReview>());
 
         TestApp::Options o;
         o.buildScene = [this, finished] {
@@ -130,28 +135,10 @@ protected:
         app->Frames(1);
         return p;
     }
-    void WatchRewardedAd() {
-        ASSERT_TRUE(app->RunUntil(
-            [&] { return network->currentCard() == pellimor::services::HouseAdNetwork::CardKind::Rewarded; },
-            2.f));
-        app->Advance(static_cast<float>(pellimor::services::HouseAdNetwork::kRewardSeconds) + 0.2f);
-        ASSERT_TRUE(app->RunUntil([&] { return network->closeButton() != nullptr; }, 3.f));
-        const auto corners = network->closeButton()->gameObject().rectTransform()->GetWorldCorners();
-        app->Tap(glm::vec2(corners[0] + corners[2]) * 0.5f);
-        app->Frames(2);
-    }
-    // A tap at the centre of a HUD button, through the event system. The HUD is an overlay canvas: its world
-    // corners are screen points.
+    void WatchRewardedAd() { PlayTestScene::WatchRewardedAd(*network); }
     void TapHudButton(const easel::Ref<easel::Button>& button) {
         ASSERT_TRUE(button);
-        ASSERT_TRUE(button->gameObject().activeInHierarchy());
-        const easel::RectTransform* rect = button->gameObject().rectTransform();
-        ASSERT_NE(rect, nullptr);
-        const auto corners = rect->GetWorldCorners();
-        const glm::vec2 centre =
-            easel::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
-        ASSERT_TRUE(easel::RectTransformUtility::RectangleContainsScreenPoint(*rect, centre));
-        app->Tap(centre);
+        TapUi(*button);
     }
     UI::UIViewManager& view() const { return *manager->_uiViewManager; }
     bool RewardedReady() { return CoreServices::instance()->adManager()->RewardedReady(); }
@@ -167,6 +154,7 @@ protected:
     static bool ColliderOn(Mask* mask) { return mask->GetComponent<easel::BoxCollider>()->enabled(); }
 
     testing::DesktopStandIns services;
+    std::optional<easel::testing::ScopedCurrent<pellimor::services::ReviewService>> review;
     std::shared_ptr<pellimor::services::AdMediationSdk> previousAds;
     std::shared_ptr<pellimor::services::HouseAdNetwork> network;
     HandManager* hand = nullptr;
@@ -651,8 +639,10 @@ TEST_F(LevelPlayTest, AnUndoThatLiftsTheCountAlsoLiftsTheDeadEndLook) {
     EXPECT_FALSE(manager->hud().undoAttention);
 }
 
-TEST_F(LevelPlayTest, ABossEntryAfterAClearedLevelStartsAtOnceUntilItsOfferExists) {
-    Start("{}", 14);  // level 15; the default bundle's next entry is "16_Boss"
+// The slide-out's Prepare holds a boss entry for its offer: the level waits, unstarted, under the overlay.
+TEST_F(LevelPlayTest, ABossEntryAfterAClearedLevelIsHeldForItsOffer) {
+    // Level 15 (no surprise after it in pattern 2); the default bundle's next entry is "16_Boss".
+    Start(R"({"TestGroup4":"SurpriseRewardPattern_2"})", 14);
     const int layers = static_cast<int>(level().MaskTextures().size());
     for (int k = 1; k <= layers; ++k) {
         Stroke(k, k);
@@ -662,7 +652,9 @@ TEST_F(LevelPlayTest, ABossEntryAfterAClearedLevelStartsAtOnceUntilItsOfferExist
     ASSERT_TRUE(app->RunUntil([&] { return manager->levelIndex() == 15; }, 5.f));
     EXPECT_TRUE(manager->isBossLevel());
     EXPECT_EQ(level().LevelInfo()->Name, "16");
-    EXPECT_TRUE(app->RunUntil([&] { return manager->state() == State::Game; }, 1.f));
+    EXPECT_TRUE(app->RunUntil([&] { return manager->bossOfferOpen(); }, 2.f));
+    app->Advance(1.f);
+    EXPECT_EQ(manager->state(), State::PreGame);
 }
 
 }  // namespace

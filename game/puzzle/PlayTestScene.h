@@ -14,12 +14,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/Files.h"
 #include "engine/testing/TestApp.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "game/core/CoreServices.h"
 #include "game/core/Manager.h"
 #include "game/puzzle/Level.h"
@@ -27,6 +30,7 @@
 #include "game/puzzle/MaskRollerManager.h"
 #include "game/puzzle/PaintRoller.h"
 #include "game/scene/MainScene.h"
+#include "services/ads/HouseAdNetwork.h"
 #include "services/analytics/DesktopAnalytics.h"
 #include "services/remoteconfig/DesktopRemoteConfig.h"
 
@@ -72,6 +76,28 @@ protected:
     // On the default 1080 x 1920 screen: up by almost half its height, past the stroke's end.
     void Roll() { app->Drag({540.f, 500.f}, {540.f, 1400.f}, 20); }
 
+    // A tap at the centre of a UI element of an overlay canvas (its world corners are screen points),
+    // through the event system.
+    void TapUi(const easel::Component& element) {
+        ASSERT_TRUE(element.gameObject().activeInHierarchy()) << element.gameObject().name();
+        const easel::RectTransform* rect = element.gameObject().rectTransform();
+        ASSERT_NE(rect, nullptr);
+        const auto corners = rect->GetWorldCorners();
+        const glm::vec2 centre =
+            easel::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
+        ASSERT_TRUE(easel::RectTransformUtility::RectangleContainsScreenPoint(*rect, centre));
+        app->Tap(centre);
+    }
+    // Waits for the house network's rewarded card, watches it to its reward and closes it.
+    void WatchRewardedAd(pellimor::services::HouseAdNetwork& network) {
+        using Card = pellimor::services::HouseAdNetwork::CardKind;
+        ASSERT_TRUE(app->RunUntil([&] { return network.currentCard() == Card::Rewarded; }, 2.f));
+        app->Advance(static_cast<float>(pellimor::services::HouseAdNetwork::kRewardSeconds) + 0.2f);
+        ASSERT_TRUE(app->RunUntil([&] { return network.closeButton() != nullptr; }, 3.f));
+        TapUi(*network.closeButton());
+        app->Frames(2);
+    }
+
     std::unique_ptr<easel::testing::TestApp> app;
     Manager* manager = nullptr;
 };
@@ -103,7 +129,9 @@ public:
     }
 
     // The "level_end" lines written so far, oldest first.
-    std::vector<nlohmann::json> LevelEndLines() const {
+    std::vector<nlohmann::json> LevelEndLines() const { return EventLines("level_end"); }
+    // The lines of one event written so far, oldest first.
+    std::vector<nlohmann::json> EventLines(const std::string& event) const {
         std::vector<nlohmann::json> lines;
         const auto read = easel::Files::ReadAll(analyticsDir / "events.jsonl");
         if (!read) return lines;
@@ -111,7 +139,7 @@ public:
         for (std::size_t start = 0; start < text.size();) {
             const std::size_t end = text.find('\n', start);
             const nlohmann::json line = nlohmann::json::parse(text.substr(start, end - start));
-            if (line.value("event", "") == "level_end") lines.push_back(line);
+            if (line.value("event", "") == event) lines.push_back(line);
             if (end == std::string::npos) break;
             start = end + 1;
         }

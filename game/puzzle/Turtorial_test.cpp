@@ -33,6 +33,7 @@ protected:
         RegisterGame();
         easel::testing::TestApp::Options o;
         o.buildScene = [this] {
+            CoreServices::instance()->saveData().DeferGdpr();  // no consent question before the tutorial
             BuildMainScene();
             hand = manager->_handManager.get();
         };

@@ -14,7 +14,11 @@ void CameraFit::Fit() {
     if (!camera || w <= 0 || h <= 0) return;
     width_ = w;
     height_ = h;
-    camera->setOrthographicSize(SceneLayout::OrthographicSize(static_cast<float>(w) / static_cast<float>(h)));
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    camera->setOrthographicSize(SceneLayout::OrthographicSize(aspect));
+    glm::vec3 position = transform().position();
+    position.z = SceneLayout::CameraZ(aspect);
+    transform().setPosition(position);
 }
 
 }  // namespace Corvane

@@ -32,6 +32,7 @@
 #include "engine/ui/Text.h"
 #include "game/localization/LocalizationKey.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/scene/UiParts.h"
 #include "game/ui/MenuButton.h"
 #include "game/ui/ProgressGauge.h"
 #include "game/ui/UIViewManager.h"
@@ -50,17 +51,17 @@ using Key = Varnek::Localization::LocalizationKey;
 // [SECTION] The look
 
 // The look: the soft pastels of the garments and the house-ad cards, ink for text.
-constexpr Color kInk{0.25f, 0.23f, 0.36f, 1.f};
-constexpr Color kCard{1.f, 1.f, 1.f, 0.97f};
-constexpr Color kShadow{0.25f, 0.18f, 0.36f, 0.16f};
+using UiParts::kCard;
+using UiParts::kInk;
+using UiParts::kShadow;
 constexpr Color kUndoIcon{0.40f, 0.45f, 0.86f, 1.f};
 constexpr Color kUndoFlash{1.f, 0.80f, 0.82f, 1.f};
 constexpr Color kHintIcon{1.f, 0.70f, 0.20f, 1.f};
-constexpr Color kAdBadge{1.f, 0.42f, 0.51f, 1.f};
+using UiParts::kAdBadge;
 constexpr Color kResetIcon{0.58f, 0.50f, 0.86f, 1.f};
 constexpr Color kGaugeTrack{0.90f, 0.86f, 0.96f, 1.f};
 constexpr Color kGaugeFill{0.36f, 0.80f, 0.66f, 1.f};
-constexpr Color kDim{0.16f, 0.12f, 0.28f, 0.45f};
+using UiParts::kDim;
 
 // [SECTION] Icons
 
@@ -190,54 +191,11 @@ Sprite PlayIcon() {
 
 // [SECTION] UI nodes
 
-SceneObject* Node(const char* name, easel::Transform* parent, vec2 anchor, vec2 position, vec2 size) {
-    SceneObject* o = easel::CreateUIObject(name, parent);
-    o->rectTransform()->SetAnchorsAndSize(anchor, size);
-    o->rectTransform()->setAnchoredPosition(position);
-    return o;
-}
-
-easel::Image* AddImage(SceneObject* o, Sprite sprite, const Color& color, bool raycast = false) {
-    auto* image = o->AddComponent<easel::Image>();
-    image->setSprite(std::move(sprite));
-    image->setColor(color);
-    image->setRaycastTarget(raycast);
-    return image;
-}
-
-easel::Image* ImageNode(const char* name, easel::Transform* parent, vec2 position, vec2 size, Sprite sprite,
-                        const Color& color, bool raycast = false) {
-    return AddImage(Node(name, parent, {0.5f, 0.5f}, position, size), std::move(sprite), color, raycast);
-}
-
-std::string BoldFont() {
-    std::string name = Localization::currentFontFileName();
-    if (const auto at = name.rfind("-Regular"); at != std::string::npos) name.replace(at, 8, "-Bold");
-    return Localization::GetFontFilePath(name);
-}
-
-easel::Text* TextNode(const char* name, easel::Transform* parent, vec2 position, vec2 size, int fontSize,
-                      const std::string& text) {
-    auto* label = Node(name, parent, {0.5f, 0.5f}, position, size)->AddComponent<easel::Text>();
-    label->setFont(BoldFont());
-    label->setFontSize(fontSize);
-    label->setAlignment(easel::TextAnchor::MiddleCenter);
-    label->setColor(kInk);
-    label->setText(text);
-    label->setRaycastTarget(false);
-    label->wrap = false;
-    return label;
-}
-
-// A white card with a soft shadow under it: the face of every HUD control.
-easel::Image* Card(SceneObject* o, int width, int height, int radius, bool raycast) {
-    ImageNode("Shadow", &o->transform(), {0.f, -8.f},
-              {static_cast<float>(width) + 24.f, static_cast<float>(height) + 24.f},
-              pellimor::services::HouseAdArt::SoftShadow(width + 24, height + 24), kShadow);
-    return AddImage(Node("Card", &o->transform(), {0.5f, 0.5f}, {0.f, 0.f},
-                         {static_cast<float>(width), static_cast<float>(height)}),
-                    pellimor::services::HouseAdArt::RoundedRect(width, height, radius), kCard, raycast);
-}
+using UiParts::AddImage;
+using UiParts::Card;
+using UiParts::ImageNode;
+using UiParts::Node;
+using UiParts::TextNode;
 
 // [SECTION] The pieces
 

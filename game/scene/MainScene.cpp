@@ -34,14 +34,20 @@
 #include "game/puzzle/LevelBuilder.h"
 #include "game/puzzle/LevelRecords.h"
 #include "game/puzzle/MaskRollerManager.h"
+#include "game/scene/BossOverlayTemplate.h"
 #include "game/scene/CameraFit.h"
+#include "game/scene/CompleteLabelTemplate.h"
 #include "game/scene/EdgeEffectTemplate.h"
+#include "game/scene/FlyTextTemplate.h"
 #include "game/scene/HandTemplate.h"
 #include "game/scene/HudTemplate.h"
+#include "game/scene/LoadScreenTemplate.h"
 #include "game/scene/PuzzleTemplates.h"
 #include "game/scene/SceneLayout.h"
 #include "game/scene/SceneParts.h"
 #include "game/scene/SkinTemplates.h"
+#include "game/scene/SurpriseOverlayTemplate.h"
+#include "game/ui/FlyTextManager.h"
 #include "game/ui/UIViewManager.h"
 
 namespace Corvane {
@@ -182,6 +188,8 @@ void BuildHud(Manager* manager) {
     }
     if (view->_exampleImage) view->_exampleImage->setTexture(ExampleTextureSlot());
     manager->_uiViewManager = view;
+    // The praise words pop over the HUD.
+    manager->_flyTextManager = FlyTextTemplate::Build(&hud->transform());
     const easel::Ref<Manager> game = manager;
     if (easel::Button* reset = HudTemplate::ResetButton(*hud))
         reset->onClick.AddListener([game] {
@@ -295,6 +303,8 @@ void MainScene::Register() {
     HudTemplate::Register();
     HandTemplate::Register();
     EdgeEffectTemplate::Register();
+    BossOverlayTemplate::Register();
+    SurpriseOverlayTemplate::Register();
 }
 
 std::shared_ptr<easel::RenderTexture> MainScene::ExampleTexture() {
@@ -343,6 +353,8 @@ void MainScene::Build() {
     BuildHud(manager);
     BuildEffects(manager);
     manager->_backGroundManager = background;
+    manager->_completeLabel = CompleteLabelTemplate::Build();
+    manager->_loadScreen = LoadScreenTemplate::Build();
 }
 
 }  // namespace Corvane

@@ -41,6 +41,7 @@ protected:
         o.buildScene = [] {
             RegisterSoundManagerTemplate();
             CoreServices::BeforeSceneLoad();
+            CoreServices::instance()->saveData().DeferGdpr();  // no consent question
             Varnek::Localization::LocalizationManager::Init();
             MainScene::Build();
         };

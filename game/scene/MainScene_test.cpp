@@ -1,4 +1,5 @@
 #include "game/scene/MainScene.h"
+#include "game/scene/NotificationManagerTemplate.h"
 
 #include <string>
 
@@ -43,7 +44,9 @@ protected:
         o.height = height;
         o.buildScene = [] {
             RegisterSoundManagerTemplate();
+            RegisterNotificationManagerTemplate();
             CoreServices::BeforeSceneLoad();
+            CoreServices::instance()->saveData().DeferGdpr();  // no consent question
             Varnek::Localization::LocalizationManager::Init();
             MainScene::Build();
         };

@@ -1,8 +1,10 @@
 #pragma once
 // SceneLayout: where the main scene's parts lie, in world units. The play plane is xz, seen from a camera
 // at (0, 10, 0) looking down with screen-up +z; flat meshes and garments face -z, so they are turned
-// (90, 0, 0) to face the camera. The camera shows x in [-1.4, 1.4] from 9:16 to 9:21 and z in [-2.5, 2.5]
-// on every wider screen down to 3:4.
+// (90, 0, 0) to face the camera. The camera shows x in [-1.4, 1.4] from 9:16 to 9:21 and z up to 2.5 on
+// every wider screen down to 3:4, and it keeps the band of the ad banner at the screen's bottom (150 of the
+// 1080-wide reference canvas) below kClearOfBannerZ, where nothing the player needs lies: on short screens it
+// shows a little more and looks a little lower.
 #include <algorithm>
 #include <array>
 #include <span>
@@ -19,9 +21,20 @@ struct SceneLayout {
     static constexpr float kHalfHeight = 2.5f;
     static constexpr float kNearPlane = 0.3f;
     static constexpr float kFarPlane = 30.f;
-    // Orthographic half-height for a screen of aspect width / height.
+    // The lowest point of the mask row's counters, with a margin: the banner's top stays under it.
+    static constexpr float kClearOfBannerZ = -2.42f;
+    // The banner's share of the screen height (it scales with the screen's width).
+    static float BannerFraction(float aspect) { return 150.f / 1080.f * std::max(aspect, 0.01f); }
+    // Orthographic half-height for a screen of aspect width / height: wide enough, tall enough, and tall
+    // enough that the top (kHalfHeight) and the clear line both fit above the banner.
     static float OrthographicSize(float aspect) {
-        return std::max(kHalfHeight, kHalfWidth / std::max(aspect, 0.01f));
+        const float clear = (kHalfHeight - kClearOfBannerZ) / (2.f * (1.f - BannerFraction(aspect)));
+        return std::max({kHalfHeight, kHalfWidth / std::max(aspect, 0.01f), clear});
+    }
+    // The camera's z: centred where the banner allows, else as low as keeps its top over the clear line.
+    static float CameraZ(float aspect) {
+        const float size = OrthographicSize(aspect);
+        return std::min(0.f, kClearOfBannerZ + size * (1.f - 2.f * BannerFraction(aspect)));
     }
 
     // The tape on the item: the mask's card is kTapeSize at rest, scaled (3, 1, 3) on the item around

@@ -76,7 +76,12 @@ void MenuButton::Play(bool isAttention) {
         easel::Tween position =
             tw::DOAnchorPos(r, isAttention ? _attentionTextPosition : _defaultTextPosition, kMorphDuration)
                 .SetEase(ease);
-        if (isAttention) position.OnComplete([this] { StartPulse(); });
+        if (isAttention) {
+            const easel::Ref<MenuButton> self(this);
+            position.OnComplete([self] {
+                if (self) self->StartPulse();
+            });
+        }
         _layoutTweens.push_back(position);
     } else if (isAttention) {
         StartPulse();

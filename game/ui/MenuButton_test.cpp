@@ -133,5 +133,17 @@ TEST_F(MenuButtonTest, ToDefaultAndToAttentionApplyAtOnceAndStopThePulse) {
     EXPECT_EQ(Rect(button->_icon.get())->sizeDelta(), glm::vec2(88.f, 88.f));
 }
 
+// The morph's tweens move the button's parts, which outlive the button component: their end must not reach a
+// component that is gone.
+TEST_F(MenuButtonTest, AMorphOutlivingItsButtonStartsNoPulse) {
+    easel::Ref<easel::SceneObject> flash(&button->_flash->gameObject());
+    button->Play(true);
+    app.Advance(0.1f);
+    easel::Scene::current().Destroy(button);
+    app.Advance(0.5f);
+    ASSERT_TRUE(flash);
+    EXPECT_FALSE(flash->activeSelf());
+}
+
 }  // namespace
 }  // namespace Corvane::UI

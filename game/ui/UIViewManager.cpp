@@ -1,5 +1,7 @@
 #include "game/ui/UIViewManager.h"
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
@@ -32,8 +34,13 @@ void UIViewManager::AwakefromManager(std::function<void()> onClickHint, std::fun
         if (b.button) b.button->onClick.RemoveListener(b.id);
     _bindings.clear();
     if (_closeExampleButton) _closeExampleButton->gameObject().SetActive(false);
-    Bind(_closeExampleButton, [this] { onClickCloseExampleButton(); });
-    Bind(_exampleImageButton, [this] { OnClickImage(); });
+    const easel::Ref<UIViewManager> self(this);
+    Bind(_closeExampleButton, [self] {
+        if (self) self->onClickCloseExampleButton();
+    });
+    Bind(_exampleImageButton, [self] {
+        if (self) self->OnClickImage();
+    });
     Bind(_undoButton, std::move(onClickUndo));
     Bind(_hintButton, std::move(onClickHint));
     Bind(_menuButton, std::move(onClickMenu));
@@ -81,7 +88,10 @@ void UIViewManager::Prepare(std::int32_t levelindex) {
     if (_exampleCanvasGroup) _exampleCanvasGroup->setAlpha(1.f);
     if (_levelTextCanvasGroup) _levelTextCanvasGroup->setAlpha(1.f);
     if (_progressGaugeCanvas) _progressGaugeCanvas->setAlpha(1.f);
-    const std::string caption = fmt::format("Level {}", static_cast<std::int64_t>(levelindex) + 1);
+    // The largest index a save can hold has no next number: the caption stops at the largest.
+    const std::int32_t shown =
+        levelindex < std::numeric_limits<std::int32_t>::max() ? levelindex + 1 : levelindex;
+    const std::string caption = fmt::format("Level {}", shown);
     for (const auto& text : _levelTexts)
         if (text) text->setText(caption);
 }
@@ -135,7 +145,10 @@ void UIViewManager::MoveExampleTo(const easel::Ref<easel::SceneObject>& parent, 
     easel::RectTransform* rect = _exampleImageTransform.get();
     tw::DOScale(rect, scale, kZoomDuration);
     if (parent) easel::RectTransformUtility::SetParentKeepScreenPlacement(*rect, &parent->transform());
-    tw::DOLocalMove(rect, position, kZoomDuration).OnComplete([this, pushed] { _imagePushed = pushed; });
+    const easel::Ref<UIViewManager> self(this);
+    tw::DOLocalMove(rect, position, kZoomDuration).OnComplete([self, pushed] {
+        if (self) self->_imagePushed = pushed;
+    });
 }
 
 void UIViewManager::OnClickImage() {

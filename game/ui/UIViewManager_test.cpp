@@ -49,7 +49,9 @@ TEST_F(UIViewManagerTest, PrepareCaptionsTheLevelAndGameOverFadesTheHudAndHidesI
         int index;
         const char* caption;
     };
-    for (const Case& c : {Case{0, "Level 1"}, Case{9, "Level 10"}, Case{65, "Level 66"}}) {
+    // The largest index a save can hold has no next number: the caption stops there.
+    for (const Case& c : {Case{0, "Level 1"}, Case{9, "Level 10"}, Case{65, "Level 66"},
+                          Case{2147483646, "Level 2147483647"}, Case{2147483647, "Level 2147483647"}}) {
         view->Prepare(c.index);
         for (const auto& text : view->_levelTexts) EXPECT_EQ(text->text(), c.caption);
     }

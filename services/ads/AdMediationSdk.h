@@ -3,14 +3,19 @@
 // reports the consent-dialog state), per ad unit load / is-ready / show for interstitial and rewarded ads
 // with their nine events, a bottom banner, the mediation debugger and the user-consent flag.
 //
-// Events are delivered on the main thread. The game reaches the device through current(): the one installed
-// with SetCurrent (the desktop house-ad network installs itself there; tests install a FakeAdMediationSdk).
-// With none installed there is no ad SDK at all and the wrapper stays uninitialised.
+// Events are delivered on the main thread, to every subscriber in the order they subscribed: the game's ad
+// wrapper and an ad component of a scene may listen at once, and each removes only its own handlers (by
+// dropping its Subscription).
+//
+// The game reaches the device through current(): the one installed with SetCurrent (the desktop house-ad
+// network installs itself there; tests install a FakeAdMediationSdk). With none installed there is no ad
+// SDK at all and the wrapper stays uninitialised.
 //
 // The SDK key is a secret: implementations never log it or write it anywhere.
-#include <functional>
 #include <memory>
 #include <string>
+
+#include "services/ads/SdkEvent.h"
 
 namespace pellimor::services {
 
@@ -20,14 +25,14 @@ public:
     enum class BannerPosition { BottomCenter };
 
     // Every ad event names its ad unit; failures carry the SDK's error code, rewards a label and an amount.
-    using AdEvent = std::function<void(const std::string& adUnitId)>;
-    using AdErrorEvent = std::function<void(const std::string& adUnitId, int errorCode)>;
+    using AdEvent = SdkEvent<const std::string& /*adUnitId*/>;
+    using AdErrorEvent = SdkEvent<const std::string& /*adUnitId*/, int /*errorCode*/>;
     using RewardEvent =
-        std::function<void(const std::string& adUnitId, const std::string& label, int amount)>;
+        SdkEvent<const std::string& /*adUnitId*/, const std::string& /*label*/, int /*amount*/>;
 
-    // One slot per event; a later subscription replaces the earlier one.
+    // Each event takes any number of subscribers (SdkEvent::Subscribe).
     struct Events {
-        std::function<void(ConsentDialogState)> onSdkInitialized;
+        SdkEvent<ConsentDialogState> onSdkInitialized;
         AdErrorEvent onInterstitialLoadFailed;
         AdErrorEvent onInterstitialFailedToDisplay;
         AdEvent onInterstitialDisplayed;
@@ -41,7 +46,7 @@ public:
 
     virtual ~AdMediationSdk() = default;
 
-    // Where the SDK delivers its events. The wrapper fills the slots it uses.
+    // Where the SDK delivers its events; subscribe to the ones you need.
     virtual Events& events() = 0;
 
     virtual void SetSdkKey(const std::string& sdkKey) = 0;

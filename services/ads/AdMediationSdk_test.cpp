@@ -29,7 +29,8 @@ TEST(AdMediationSdk, FakeRecordsCallsButNotTheKey) {
     EXPECT_EQ(fake.calls(), (std::vector<std::string>{"SetSdkKey", "InitializeSdk", "SetHasUserConsent true",
                                                       "LoadInterstitial a"}));
     int hidden = 0;
-    fake.events().onInterstitialHidden = [&](const std::string& unit) { hidden += unit == "a"; };
+    const Subscription subscription =
+        fake.events().onInterstitialHidden.Subscribe([&](const std::string& unit) { hidden += unit == "a"; });
     fake.Fire(&AdMediationSdk::Events::onInterstitialHidden, "a");
     fake.Fire(&AdMediationSdk::Events::onRewardedHidden, "b");  // not subscribed: nothing happens
     EXPECT_EQ(hidden, 1);

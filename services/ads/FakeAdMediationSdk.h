@@ -1,7 +1,7 @@
 #pragma once
 // FakeAdMediationSdk: a scriptable ad-mediation SDK for tests. Every call is recorded in order as a short
 // text ("LoadInterstitial <unit>", "SetHasUserConsent true", …; the SDK key only as "SetSdkKey"), readiness
-// is set per ad unit by the test, and the test fires the SDK's events through Fire….
+// is set per ad unit by the test, and the test fires the SDK's events (to every subscriber) through Fire….
 #include <map>
 #include <string>
 #include <utility>
@@ -43,13 +43,11 @@ public:
 
     // Scripting.
     void SetReady(const std::string& unit, bool ready) { ready_[unit] = ready; }
-    void FireSdkInitialized(ConsentDialogState state) {
-        if (events_.onSdkInitialized) events_.onSdkInitialized(state);
-    }
-    // Fires one of the unit events by its slot, if subscribed.
-    template <class Slot, class... Args>
-    void Fire(Slot Events::*slot, Args&&... args) {
-        if (auto& handler = events_.*slot) handler(std::forward<Args>(args)...);
+    void FireSdkInitialized(ConsentDialogState state) { events_.onSdkInitialized.Invoke(state); }
+    // Fires one of the unit events to all its subscribers.
+    template <class Event, class... Args>
+    void Fire(Event Events::*event, Args&&... args) {
+        (events_.*event).Invoke(std::forward<Args>(args)...);
     }
 
     const std::vector<std::string>& calls() const { return calls_; }

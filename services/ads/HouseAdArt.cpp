@@ -45,19 +45,24 @@ Sprite Painted(const std::string& name, int width, int height,
     height = std::max(height, 1);
     auto& texture = cache[name];
     if (!texture) {
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                                       4);
-        std::size_t i = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const Color c = paint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                rgba[i++] = Byte(c.r);
-                rgba[i++] = Byte(c.g);
-                rgba[i++] = Byte(c.b);
-                rgba[i++] = Byte(c.a);
-            }
-        }
-        texture = std::make_shared<Texture>(name, width, height, std::move(rgba));
+        // Painted on demand: the renderer may drop the pixels once uploaded (and an idle GPU copy), since the
+        // same picture can always be painted again.
+        texture = std::make_shared<Texture>(
+            name, width, height, Texture::PixelSource([width, height, paint] {
+                std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) *
+                                               static_cast<std::size_t>(height) * 4);
+                std::size_t i = 0;
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 0; x < width; ++x) {
+                        const Color c = paint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                        rgba[i++] = Byte(c.r);
+                        rgba[i++] = Byte(c.g);
+                        rgba[i++] = Byte(c.b);
+                        rgba[i++] = Byte(c.a);
+                    }
+                }
+                return rgba;
+            }));
     }
     return Sprite{texture, {0.f, 0.f, static_cast<float>(width), static_cast<float>(height)}, 100.f, name};
 }
@@ -142,6 +147,20 @@ Sprite HouseAdArt::Gradient(int width, int height, int radius, const Color& top,
             c.a *= Coverage(RoundedRectDistance(x, y, w, h, r));
             return c;
         });
+}
+
+Sprite HouseAdArt::Star(int size) {
+    const auto d = static_cast<float>(size);
+    std::vector<Point> outline;
+    const float outer = d * 0.5f - 1.f, inner = outer * 0.45f;
+    for (int i = 0; i < 10; ++i) {
+        const float angle = 1.5707964f + static_cast<float>(i) * 0.62831855f;  // from the top, 36° a step
+        const float r = i % 2 == 0 ? outer : inner;
+        outline.push_back({d * 0.5f + r * std::cos(angle), d * 0.52f + r * std::sin(angle)});
+    }
+    return Painted(fmt::format("HouseAd/Star{}", size), size, size, [=](float x, float y) {
+        return Color(1, 1, 1, Coverage(PolygonDistance({x, y}, outline)));
+    });
 }
 
 Sprite HouseAdArt::Garment(int width, int height) {

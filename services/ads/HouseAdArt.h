@@ -1,7 +1,8 @@
 #pragma once
 // HouseAdArt: the pictures of the house-ad cards, painted in code so the network needs no asset files:
 // anti-aliased white shapes for tinting (rounded rectangles, circles, a soft shadow) and the promoted
-// game's key art, a T-shirt striped with paint. Each picture is made once per size and shared.
+// game's key art, a T-shirt striped with paint, and a star for ratings. Each picture is made once per size
+// and shared.
 #include "engine/render/Texture.h"
 
 namespace pellimor::services {
@@ -18,6 +19,8 @@ public:
                                   const easel::Color& bottom);
     // The garment: a T-shirt with diagonal paint stripes and a dark outline, transparent around it.
     static easel::Sprite Garment(int width, int height);
+    // A five-pointed star, point up, filling the sprite's width.
+    static easel::Sprite Star(int size);
     // The stripe colours of the garment, for the pieces drawn around it.
     static const easel::Color& PaintColor(int index);
     static constexpr int kPaintColors = 5;

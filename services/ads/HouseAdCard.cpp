@@ -119,11 +119,7 @@ void BuildHero(Transform& card) {
 
 // Icon, title, rating, tagline and the call to action under the key art.
 void BuildDetails(Transform& card, HouseAdCard::Kind kind, Ref<Button>& cta) {
-    SceneObject* icon = W::Node("Icon", card, kTopLeft, {60.f, -950.f}, {150.f, 150.f});
-    W::Picture(icon, HouseAdArt::Gradient(150, 150, 36, {0.45f, 0.78f, 1.f}, {0.70f, 0.58f, 1.f}),
-               Color::white());
-    W::Picture("Garment", icon->transform(), kCenter, {0.f, -4.f}, {112.f, 104.f},
-               HouseAdArt::Garment(112, 104), Color::white());
+    W::AppIcon(card, kTopLeft, {60.f, -950.f}, 150.f);
 
     W::Label("Title", card, kTopLeft, {240.f, -944.f}, {640.f, 90.f}, "Pellimor",
              {72, kInk, TextAnchor::MiddleLeft, true});

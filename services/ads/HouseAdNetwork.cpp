@@ -19,7 +19,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Canvas.h"
 #include "services/ads/HouseAdBanner.h"
 #include "services/ads/HouseAdCard.h"
 #include "services/ads/HouseAdDebugger.h"
@@ -31,12 +30,9 @@ namespace pellimor::services {
 
 using easel::Application;
 using easel::Button;
-using easel::Canvas;
 using easel::Color;
-using easel::CreateUIObject;
 using easel::Debug;
 using easel::Destroy;
-using easel::DontDestroyOnLoad;
 using easel::Input;
 using easel::NetworkReachability;
 using easel::Scene;
@@ -142,12 +138,10 @@ HouseAdNetwork::~HouseAdNetwork() {
 
 // [SECTION] Events
 
-template <class Slot, class... Args>
-void HouseAdNetwork::Post(Slot Events::*slot, Args... args) {
-    pending_.push_back([this, slot, args...] {
-        const Slot handler = events_.*slot;  // a copy: a handler may refill its own slot
-        if (handler) handler(args...);
-    });
+template <class Event, class... Args>
+void HouseAdNetwork::Post(Event Events::*event, Args... args) {
+    // The subscribers are read when it is delivered: whoever listens by then hears it.
+    pending_.push_back([this, event, args...] { (events_.*event).Invoke(args...); });
 }
 
 void HouseAdNetwork::Deliver() {
@@ -181,7 +175,7 @@ void HouseAdNetwork::InitializeSdk() {
         return;
     }
     if (sdkState_ == SdkState::Initialized) {
-        // A later caller (a new wrapper) hears the answer too.
+        // A later caller (a new wrapper) hears the answer too; so does every earlier subscriber, again.
         Post(&Events::onSdkInitialized, consent_);
         return;
     }
@@ -500,14 +494,9 @@ bool HouseAdNetwork::EnsureOverlay() {
         warnedNoScene_ = true;
         return false;
     }
-    SceneObject* root = CreateUIObject("HouseAdsOverlay");
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
-    canvas->setSortingOrder(kSortingOrder);
-    DontDestroyOnLoad(root);
-    auto* driver = root->AddComponent<HouseAdDriver>();
+    SceneObject* root = HouseAdWidgets::Overlay("HouseAdsOverlay", kSortingOrder);
+    auto* driver = root->GetComponent<HouseAdDriver>();
     driver->Attach(this);
-    driver->FitCanvas();
     // Layers in draw order: the banner under the cards, the debugger over everything.
     bannerLayer_ = HouseAdWidgets::Fill("Banner", root->transform());
     cardLayer_ = HouseAdWidgets::Fill("Cards", root->transform());

@@ -167,9 +167,9 @@ private:
     bool EnsureOverlay();
     double NextUnit();
 
-    // Queues a call of an event slot for the next tick; the slot is read when it is delivered.
-    template <class Slot, class... Args>
-    void Post(Slot Events::*slot, Args... args);
+    // Queues an event for the next tick, for whoever subscribes to it by then.
+    template <class Event, class... Args>
+    void Post(Event Events::*event, Args... args);
     void Deliver();
 
     Settings settings_;

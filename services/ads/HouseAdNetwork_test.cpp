@@ -77,32 +77,33 @@ protected:
     // Records every event as one line, in order.
     void Subscribe() {
         auto& e = network->events();
-        e.onSdkInitialized = [this](Consent c) {
-            events.push_back(fmt::format("Initialized {}", Net::Name(c)));
-        };
-        e.onInterstitialLoadFailed = [this](const std::string& u, int code) {
+        subscriptions.push_back(e.onSdkInitialized.Subscribe(
+            [this](Consent c) { events.push_back(fmt::format("Initialized {}", Net::Name(c))); }));
+        subscriptions.push_back(e.onInterstitialLoadFailed.Subscribe([this](const std::string& u, int code) {
             events.push_back(fmt::format("InterstitialLoadFailed {} {}", u, code));
-        };
-        e.onInterstitialFailedToDisplay = [this](const std::string& u, int code) {
-            events.push_back(fmt::format("InterstitialFailedToDisplay {} {}", u, code));
-        };
-        e.onInterstitialDisplayed = [this](const std::string& u) {
-            events.push_back("InterstitialDisplayed " + u);
-        };
-        e.onInterstitialHidden = [this](const std::string& u) {
-            events.push_back("InterstitialHidden " + u);
-        };
-        e.onRewardedLoadFailed = [this](const std::string& u, int code) {
+        }));
+        subscriptions.push_back(
+            e.onInterstitialFailedToDisplay.Subscribe([this](const std::string& u, int code) {
+                events.push_back(fmt::format("InterstitialFailedToDisplay {} {}", u, code));
+            }));
+        subscriptions.push_back(e.onInterstitialDisplayed.Subscribe(
+            [this](const std::string& u) { events.push_back("InterstitialDisplayed " + u); }));
+        subscriptions.push_back(e.onInterstitialHidden.Subscribe(
+            [this](const std::string& u) { events.push_back("InterstitialHidden " + u); }));
+        subscriptions.push_back(e.onRewardedLoadFailed.Subscribe([this](const std::string& u, int code) {
             events.push_back(fmt::format("RewardedLoadFailed {} {}", u, code));
-        };
-        e.onRewardedFailedToDisplay = [this](const std::string& u, int code) {
+        }));
+        subscriptions.push_back(e.onRewardedFailedToDisplay.Subscribe([this](const std::string& u, int code) {
             events.push_back(fmt::format("RewardedFailedToDisplay {} {}", u, code));
-        };
-        e.onRewardedDisplayed = [this](const std::string& u) { events.push_back("RewardedDisplayed " + u); };
-        e.onRewardedReceivedReward = [this](const std::string& u, const std::string& label, int amount) {
-            events.push_back(fmt::format("RewardedReceivedReward {} {} {}", u, label, amount));
-        };
-        e.onRewardedHidden = [this](const std::string& u) { events.push_back("RewardedHidden " + u); };
+        }));
+        subscriptions.push_back(e.onRewardedDisplayed.Subscribe(
+            [this](const std::string& u) { events.push_back("RewardedDisplayed " + u); }));
+        subscriptions.push_back(e.onRewardedReceivedReward.Subscribe(
+            [this](const std::string& u, const std::string& label, int amount) {
+                events.push_back(fmt::format("RewardedReceivedReward {} {} {}", u, label, amount));
+            }));
+        subscriptions.push_back(e.onRewardedHidden.Subscribe(
+            [this](const std::string& u) { events.push_back("RewardedHidden " + u); }));
     }
 
     void Initialize() {
@@ -139,6 +140,7 @@ protected:
     TestApp app;
     std::unique_ptr<Net> network;
     std::vector<std::string> events;
+    std::vector<pellimor::services::Subscription> subscriptions;
 };
 
 // [SECTION] Consent and initialisation
@@ -164,7 +166,8 @@ TEST(HouseAdConsent, ByRegionUnknownOfflineOrWithoutARegion) {
         TestApp app(options);
         Net network;
         std::vector<Consent> reported;
-        network.events().onSdkInitialized = [&](Consent s) { reported.push_back(s); };
+        const auto subscription =
+            network.events().onSdkInitialized.Subscribe([&](Consent s) { reported.push_back(s); });
         network.SetSdkKey("k");
         network.InitializeSdk();
         EXPECT_TRUE(reported.empty());  // never inside the call

@@ -6,12 +6,15 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "services/ads/HouseAdArt.h"
+#include "services/ads/HouseAdDriver.h"
 
 namespace pellimor::services {
 
 using easel::Button;
+using easel::Canvas;
 using easel::Color;
 using easel::CreateUIObject;
 using easel::Image;
@@ -21,6 +24,16 @@ using easel::Sprite;
 using easel::Text;
 using easel::TextAnchor;
 using easel::Transform;
+
+SceneObject* HouseAdWidgets::Overlay(std::string name, int sortingOrder) {
+    SceneObject* root = CreateUIObject(std::move(name));
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    canvas->setSortingOrder(sortingOrder);
+    easel::DontDestroyOnLoad(root);
+    root->AddComponent<HouseAdDriver>()->FitCanvas();
+    return root;
+}
 
 SceneObject* HouseAdWidgets::Node(std::string name, Transform& parent, glm::vec2 anchor, glm::vec2 position,
                                   glm::vec2 size) {
@@ -70,6 +83,22 @@ Button* HouseAdWidgets::MakeButton(SceneObject* object, Image* target, std::func
     button->targetGraphic = target;
     button->onClick.AddListener(std::move(onClick));
     return button;
+}
+
+SceneObject* HouseAdWidgets::AppIcon(Transform& parent, glm::vec2 anchor, glm::vec2 position, float size) {
+    // Proportions of the 150-pixel icon the art was drawn at.
+    const float unit = size / 150.f;
+    const glm::vec2 garment{112.f * unit, 104.f * unit};
+    const int pixels = static_cast<int>(std::lround(size));
+    SceneObject* icon = Node("Icon", parent, anchor, position, {size, size});
+    Picture(icon,
+            HouseAdArt::Gradient(pixels, pixels, pixels * 6 / 25, {0.45f, 0.78f, 1.f}, {0.70f, 0.58f, 1.f}),
+            Color::white());
+    Picture("Garment", icon->transform(), {0.5f, 0.5f}, {0.f, -4.f * unit}, garment,
+            HouseAdArt::Garment(static_cast<int>(std::lround(garment.x)),
+                                static_cast<int>(std::lround(garment.y))),
+            Color::white());
+    return icon;
 }
 
 Button* HouseAdWidgets::CloseButton(Transform& parent, glm::vec2 anchor, glm::vec2 position, float diameter,

@@ -1,6 +1,7 @@
 #pragma once
-// HouseAdWidgets: the few UI building blocks the house-ad overlays are made of — placed nodes, pictures,
-// labels in the bundled font, and buttons — so each overlay reads as a layout, not as plumbing.
+// HouseAdWidgets: the few UI building blocks the house-ad overlays (and the other system-style overlays of
+// the desktop stand-ins) are made of — the overlay canvas, placed nodes, pictures, labels in the bundled
+// font, buttons and the app icon — so each overlay reads as a layout, not as plumbing.
 #include <functional>
 #include <string>
 
@@ -21,6 +22,10 @@ namespace pellimor::services {
 class HouseAdWidgets {
 public:
     static constexpr const char* kFont = "Fonts/NotoSansCJKjp-Regular";
+
+    // A screen-space canvas drawn above the game's at `sortingOrder`, kept across scene loads; the
+    // HouseAdDriver on it fits the 1080 × 1920 reference layout to the screen every frame.
+    static easel::SceneObject* Overlay(std::string name, int sortingOrder);
 
     // A node anchored at one point of its parent (0..1 each way), its pivot there, offset by `position`.
     static easel::SceneObject* Node(std::string name, easel::Transform& parent, glm::vec2 anchor,
@@ -47,6 +52,9 @@ public:
     // A button on `object`, tinting `target` as it is pressed; `onClick` runs on each click.
     static easel::Button* MakeButton(easel::SceneObject* object, easel::Image* target,
                                      std::function<void()> onClick);
+    // The promoted game's app icon, `size` square: the striped garment on a rounded blue-violet tile.
+    static easel::SceneObject* AppIcon(easel::Transform& parent, glm::vec2 anchor, glm::vec2 position,
+                                       float size);
     // The round close button: a dark disc with a white "×".
     static easel::Button* CloseButton(easel::Transform& parent, glm::vec2 anchor, glm::vec2 position,
                                       float diameter, std::function<void()> onClick);

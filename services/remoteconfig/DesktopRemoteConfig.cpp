@@ -1,11 +1,13 @@
 #include "services/remoteconfig/DesktopRemoteConfig.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/storage/Files.h"
 #include "engine/text/Utf8.h"
 
@@ -18,17 +20,46 @@ using easel::Files;
 using easel::NetworkReachability;
 using easel::Result;
 
-DesktopRemoteConfig::DesktopRemoteConfig(std::filesystem::path sourceFile)
-    : sourceFile_(std::move(sourceFile)) {}
+namespace {
+
+double Now() {
+    return static_cast<double>(easel::Time::unscaledTime());
+}
+
+double CheckedLatency(double seconds) {
+    if (!std::isfinite(seconds)) {
+        Debug::LogWarningf("remote config: latency {} is not a number of seconds; {} s is used", seconds,
+                           DesktopRemoteConfig::kDefaultLatencySeconds);
+        return DesktopRemoteConfig::kDefaultLatencySeconds;
+    }
+    if (seconds < 0) {
+        Debug::LogWarningf("remote config: latency {} s is below 0; 0 s is used", seconds);
+        return 0;
+    }
+    return seconds;
+}
+
+}  // namespace
+
+DesktopRemoteConfig::DesktopRemoteConfig(std::filesystem::path sourceFile, double latencySeconds)
+    : sourceFile_(std::move(sourceFile)), latencySeconds_(CheckedLatency(latencySeconds)) {}
 
 void DesktopRemoteConfig::FetchAsync(std::chrono::seconds /*cacheExpiration*/, std::function<void()> done) {
     // The source is a local file: reading it each time is cheap, so the expiration has nothing to save.
     status_ = LastFetchStatus::Pending;
-    pending_.push_back(std::move(done));
+    pending_.push_back(PendingFetch{Now() + latencySeconds_, std::move(done)});
 }
 
 void DesktopRemoteConfig::Pump() {
     if (pending_.empty()) return;
+    const double now = Now();
+    std::vector<std::function<void()>> due;
+    std::erase_if(pending_, [&](PendingFetch& fetch) {
+        if (fetch.due > now) return false;
+        due.push_back(std::move(fetch.done));
+        return true;
+    });
+    if (due.empty()) return;
     auto values = ReadSource();
     if (values) {
         fetched_ = std::move(values).value();
@@ -38,7 +69,6 @@ void DesktopRemoteConfig::Pump() {
         Debug::LogWarningf("remote config: fetch failed: {}", values.error().message);
         status_ = LastFetchStatus::Failure;
     }
-    auto due = std::exchange(pending_, {});
     for (auto& done : due) {
         if (done) done();
     }

@@ -35,7 +35,9 @@ void AdManager::Awake() {
     if (!_config) _config = std::make_shared<const SecretConfig>();
     if (!_sdk) _sdk = AdMediationSdk::current();
     if (_sdk) {
-        _sdk->events().onSdkInitialized = [this](AdMediationSdk::ConsentDialogState) { OnSdkInitialized(); };
+        // One more subscriber beside the game's own ad wrapper: both hear the SDK.
+        _sdkEvents.push_back(_sdk->events().onSdkInitialized.Subscribe(
+            [this](AdMediationSdk::ConsentDialogState) { OnSdkInitialized(); }));
         if (!_config->maxSdkKey().empty()) {
             _sdk->SetSdkKey(_config->maxSdkKey());
             // Set first: an SDK that reports itself initialised inside the call must find the loads allowed.
@@ -47,8 +49,10 @@ void AdManager::Awake() {
 }
 
 void AdManager::OnDestroy() {
-    // The SDK outlives us: leave none of our handlers behind in its slots.
-    if (_sdk) _sdk->events() = Events{};
+    // The SDK outlives us: take our handlers out of it, and only ours.
+    _sdkEvents.clear();
+    _interstitialEvents.clear();
+    _rewardedEvents.clear();
 }
 
 void AdManager::OnApplicationPause(bool paused) {
@@ -69,22 +73,31 @@ void AdManager::OnSdkInitialized() {
 
 void AdManager::InitMaxInterstitialAds() {
     if (!_sdk) return;
-    Events& events = _sdk->events();
-    events.onInterstitialLoadFailed = [this](const std::string&, int) {
-        _interstitialReloadIn = kReloadDelay;
-    };
-    events.onInterstitialFailedToDisplay = [this](const std::string&, int) { LoadInterstitial(); };
-    events.onInterstitialHidden = [this](const std::string&) { LoadInterstitial(); };
+    // Subscribed once, even when the SDK reports itself initialised again.
+    if (_interstitialEvents.empty()) {
+        Events& events = _sdk->events();
+        _interstitialEvents.push_back(events.onInterstitialLoadFailed.Subscribe(
+            [this](const std::string&, int) { _interstitialReloadIn = kReloadDelay; }));
+        _interstitialEvents.push_back(events.onInterstitialFailedToDisplay.Subscribe(
+            [this](const std::string&, int) { LoadInterstitial(); }));
+        _interstitialEvents.push_back(
+            events.onInterstitialHidden.Subscribe([this](const std::string&) { LoadInterstitial(); }));
+    }
     // Loaded needs no action: readiness is asked of the SDK when showing.
     LoadInterstitial();
 }
 
 void AdManager::InitMaxRewardedAds() {
     if (!_sdk) return;
-    Events& events = _sdk->events();
-    events.onRewardedHidden = [this](const std::string&) { LoadRewardedAd(); };
-    events.onRewardedLoadFailed = [this](const std::string&, int) { _rewardedReloadIn = kReloadDelay; };
-    events.onRewardedFailedToDisplay = [this](const std::string&, int) { LoadRewardedAd(); };
+    if (_rewardedEvents.empty()) {
+        Events& events = _sdk->events();
+        _rewardedEvents.push_back(
+            events.onRewardedHidden.Subscribe([this](const std::string&) { LoadRewardedAd(); }));
+        _rewardedEvents.push_back(events.onRewardedLoadFailed.Subscribe(
+            [this](const std::string&, int) { _rewardedReloadIn = kReloadDelay; }));
+        _rewardedEvents.push_back(events.onRewardedFailedToDisplay.Subscribe(
+            [this](const std::string&, int) { LoadRewardedAd(); }));
+    }
     LoadRewardedAd();
 }
 

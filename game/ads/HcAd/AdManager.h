@@ -6,11 +6,14 @@
 // more than 10 s of game time.
 //
 // The game's own ad flow goes through AppAdManager; this component is for scenes that want ads without the
-// state machine. It subscribes the SDK's event slots, so a scene holds at most one ad driver.
+// state machine. It listens to the SDK beside the game's ad wrapper (the SDK's events take many
+// subscribers) and, when destroyed, removes only its own handlers.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "game/ads/SecretConfig.h"
+#include "services/ads/SdkEvent.h"
 
 namespace pellimor::services {
 class AdMediationSdk;
@@ -67,6 +70,10 @@ private:
     // Seconds (unscaled) until a delayed reload; below 0: none pending.
     float _interstitialReloadIn = -1.f;
     float _rewardedReloadIn = -1.f;
+    // Our handlers in the SDK's events: SDK initialised, the interstitial unit's, the rewarded unit's.
+    std::vector<pellimor::services::Subscription> _sdkEvents;
+    std::vector<pellimor::services::Subscription> _interstitialEvents;
+    std::vector<pellimor::services::Subscription> _rewardedEvents;
 };
 
 }  // namespace Varnek::HcAd

@@ -136,6 +136,7 @@ TEST_P(HcAdManagerReloadTest, LoadsAgainAtOnceOrThreeSecondsAfterAFailedLoad) {
     const ReloadCase& c = GetParam();
     Make();
     SdkInitialized();
+    SdkInitialized();  // reported again (another wrapper initialised the SDK): still one handler per event
     const std::string unit = c.rewarded ? config.maxRewardedAdUnitId() : config.maxInterstitialAdUnitId();
     const std::string load = (c.rewarded ? "LoadRewardedAd " : "LoadInterstitial ") + unit;
     sdk->ClearCalls();
@@ -195,12 +196,28 @@ TEST_F(HcAdManagerTest, EveryResumeReconnectsAttribution) {
     EXPECT_EQ(attribution->calls(), (std::vector<std::string>{"GetInstance", "Connect"}));
 }
 
-TEST_F(HcAdManagerTest, OnDestroyLeavesNoHandlerInTheSdk) {
+// The game's own ad wrapper listens to the same SDK: the component neither takes its events nor, when
+// destroyed, removes its handlers.
+TEST_F(HcAdManagerTest, OnDestroyRemovesOnlyItsOwnHandlersFromTheSdk) {
+    std::vector<std::string> other;
+    const pellimor::services::Subscription initialised = sdk->events().onSdkInitialized.Subscribe(
+        [&](AdMediationSdk::ConsentDialogState) { other.push_back("initialised"); });
+    const pellimor::services::Subscription hidden = sdk->events().onInterstitialHidden.Subscribe(
+        [&](const std::string& unit) { other.push_back("hidden " + unit); });
     Make();
+    SdkInitialized();
+    EXPECT_EQ(other, (std::vector<std::string>{"initialised"}));
+    EXPECT_EQ(Calls("LoadInterstitial " + config.maxInterstitialAdUnitId()), 1);
+
     easel::DestroyImmediate(&ads->gameObject());
-    EXPECT_FALSE(sdk->events().onSdkInitialized);
+    EXPECT_EQ(sdk->events().onSdkInitialized.subscriberCount(), 1u);
+    EXPECT_EQ(sdk->events().onInterstitialHidden.subscriberCount(), 1u);
+    sdk->ClearCalls();
     SdkInitialized();  // must not reach the destroyed component
-    EXPECT_EQ(Calls("LoadInterstitial " + config.maxInterstitialAdUnitId()), 0);
+    sdk->Fire(&Events::onInterstitialHidden, config.maxInterstitialAdUnitId());
+    EXPECT_TRUE(sdk->calls().empty());
+    EXPECT_EQ(other, (std::vector<std::string>{"initialised", "initialised",
+                                               "hidden " + config.maxInterstitialAdUnitId()}));
 }
 
 // --- the mediation-debugger gesture ---------------------------------------------------------------------

@@ -1,0 +1,66 @@
+#include "game/scene/UiParts.h"
+
+#include <utility>
+
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/localization/LocalizationManager.h"
+#include "services/ads/HouseAdArt.h"
+
+namespace Corvane::UiParts {
+
+using Localization = Varnek::Localization::LocalizationManager;
+
+easel::SceneObject* Node(const char* name, easel::Transform* parent, glm::vec2 anchor, glm::vec2 position,
+                         glm::vec2 size) {
+    easel::SceneObject* o = easel::CreateUIObject(name, parent);
+    o->rectTransform()->SetAnchorsAndSize(anchor, size);
+    o->rectTransform()->setAnchoredPosition(position);
+    return o;
+}
+
+easel::Image* AddImage(easel::SceneObject* o, easel::Sprite sprite, const easel::Color& color, bool raycast) {
+    auto* image = o->AddComponent<easel::Image>();
+    image->setSprite(std::move(sprite));
+    image->setColor(color);
+    image->setRaycastTarget(raycast);
+    return image;
+}
+
+easel::Image* ImageNode(const char* name, easel::Transform* parent, glm::vec2 position, glm::vec2 size,
+                        easel::Sprite sprite, const easel::Color& color, bool raycast) {
+    return AddImage(Node(name, parent, {0.5f, 0.5f}, position, size), std::move(sprite), color, raycast);
+}
+
+std::string BoldFont() {
+    std::string name = Localization::currentFontFileName();
+    if (const auto at = name.rfind("-Regular"); at != std::string::npos) name.replace(at, 8, "-Bold");
+    return Localization::GetFontFilePath(name);
+}
+
+easel::Text* TextNode(const char* name, easel::Transform* parent, glm::vec2 position, glm::vec2 size,
+                      int fontSize, const std::string& text) {
+    auto* label = Node(name, parent, {0.5f, 0.5f}, position, size)->AddComponent<easel::Text>();
+    label->setFont(BoldFont());
+    label->setFontSize(fontSize);
+    label->setAlignment(easel::TextAnchor::MiddleCenter);
+    label->setColor(kInk);
+    label->setText(text);
+    label->setRaycastTarget(false);
+    label->wrap = false;
+    return label;
+}
+
+easel::Image* Card(easel::SceneObject* o, int width, int height, int radius, bool raycast) {
+    ImageNode("Shadow", &o->transform(), {0.f, -8.f},
+              {static_cast<float>(width) + 24.f, static_cast<float>(height) + 24.f},
+              pellimor::services::HouseAdArt::SoftShadow(width + 24, height + 24), kShadow);
+    return AddImage(Node("Card", &o->transform(), {0.5f, 0.5f}, {0.f, 0.f},
+                         {static_cast<float>(width), static_cast<float>(height)}),
+                    pellimor::services::HouseAdArt::RoundedRect(width, height, radius), kCard, raycast);
+}
+
+}  // namespace Corvane::UiParts
