@@ -39,6 +39,7 @@
 #include "game/puzzle/Mask.h"
 #include "game/puzzle/MaskRollerManager.h"
 #include "game/puzzle/PaintRoller.h"
+#include "game/scene/UiParts.h"
 #include "services/ads/AdMediationSdk.h"
 #include "services/ads/HouseAdDebugger.h"
 #include "services/ads/HouseAdNetwork.h"
@@ -49,6 +50,8 @@ namespace {
 
 using pellimor::services::HouseAdNetwork;
 using State = Quenfold::Kestrum::Manager::State;
+using Corvane::UiParts::FindInTree;
+using Corvane::UiParts::ScreenCentre;
 
 // The buttons of the overlays, by the names their templates give them.
 constexpr std::string_view kBossAcceptButton = "PaintButton";
@@ -85,19 +88,6 @@ Corvane::Manager* GameManager() {
 bool OnScreen(glm::vec2 p) {
     return p.x >= 0.f && p.y >= 0.f && p.x < static_cast<float>(easel::Screen::width()) &&
            p.y < static_cast<float>(easel::Screen::height());
-}
-
-// The screen point at the middle of a UI object, whatever its canvas draws as.
-glm::vec2 ScreenCentre(const easel::SceneObject& object) {
-    const easel::RectTransform* rect = object.rectTransform();
-    if (!rect) return glm::vec2(object.transform().position());
-    const auto corners = rect->GetWorldCorners();
-    const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
-    const easel::Graphic* graphic = object.GetComponent<easel::Graphic>();
-    const easel::Canvas* canvas = graphic ? graphic->canvas() : nullptr;
-    if (!canvas || canvas->drawsAsOverlay()) return glm::vec2(middle);
-    const easel::Camera* camera = canvas->worldCamera ? canvas->worldCamera.get() : easel::Camera::main();
-    return camera ? glm::vec2(camera->WorldToScreenPoint(middle)) : glm::vec2(middle);
 }
 
 // The screen point of a world point through the main camera.
@@ -144,25 +134,10 @@ easel::Button* FindButton(std::string_view name) {
 // too when asked), or null.
 const easel::SceneObject* FindNear(const easel::SceneObject& from, std::string_view name,
                                    bool includeInactive) {
-    for (const easel::Transform* t = from.transform().parent(); t; t = t->parent()) {
-        const easel::SceneObject* found = nullptr;
-        t->gameObject().VisitTree(includeInactive, [&](const easel::SceneObject& o) {
-            if (o.name() == name) found = &o;
-            return found == nullptr;
-        });
-        if (found) return found;
-    }
+    for (const easel::Transform* t = from.transform().parent(); t; t = t->parent())
+        if (const easel::SceneObject* found = FindInTree(t->gameObject(), name, includeInactive))
+            return found;
     return nullptr;
-}
-
-// The active object called `name` inside `root`, or null.
-const easel::SceneObject* FindInTree(const easel::SceneObject& root, std::string_view name) {
-    const easel::SceneObject* found = nullptr;
-    root.VisitTree(false, [&](const easel::SceneObject& o) {
-        if (o.name() == name) found = &o;
-        return found == nullptr;
-    });
-    return found;
 }
 
 bool AnyRewardedReady(const HouseAdNetwork& network) {
@@ -414,7 +389,7 @@ bool Autoplay::HandleConsent() {
     if (!dialog || dialog->accepted()) return false;
     Wait("the consent dialog's accept button");
     const easel::SceneObject* accept =
-        FindInTree(dialog->gameObject(), Corvane::GdprDialogTemplate::kAcceptButton);
+        FindInTree(dialog->gameObject(), Corvane::GdprDialogTemplate::kAcceptButton, false);
     const easel::Button* button = accept ? accept->GetComponent<easel::Button>() : nullptr;
     if (!button) return true;
     const double now = easel::Time::realtimeSinceStartupAsDouble();
@@ -521,27 +496,21 @@ void Autoplay::HandleLevel() {
     if (!level || level->gameOver()) return Wait("the next level");
     if (level->painting() || level->deleting()) return Wait("the tape to peel");
     const int k = level->NextLayerNumber();
+    // A mask or a roller (both carry _collider): tapped at its collider's middle once it rests there.
+    const auto tapAtRest = [&](const auto* target) {
+        if (!target || !target->gameObject().activeInHierarchy()) return;
+        const easel::BoxCollider* collider = target->_collider.get();
+        const std::optional<glm::vec2> p = TapPoint(*target, collider);
+        const bool ok = p && OnScreen(*p) && collider && collider->isActiveAndEnabled();
+        if (Settled(&target->gameObject(), p.value_or(glm::vec2(0.f)), ok, now)) Tap(*p, now);
+    };
     switch (level->gameState()) {
-        case Corvane::Level::GameState::SelectMask: {
+        case Corvane::Level::GameState::SelectMask:
             Wait(fmt::format("mask {} to come to rest", k));
-            const Corvane::Mask* mask = MaskNumbered(*level, k);
-            if (!mask || !mask->gameObject().activeInHierarchy()) return;
-            const easel::BoxCollider* collider = mask->_collider.get();
-            const std::optional<glm::vec2> p = TapPoint(*mask, collider);
-            const bool ok = p && OnScreen(*p) && collider && collider->isActiveAndEnabled();
-            if (Settled(&mask->gameObject(), p.value_or(glm::vec2(0.f)), ok, now)) Tap(*p, now);
-            return;
-        }
-        case Corvane::Level::GameState::SelectPaintRoller: {
+            return tapAtRest(MaskNumbered(*level, k));
+        case Corvane::Level::GameState::SelectPaintRoller:
             Wait(fmt::format("roller {} to come to rest", k));
-            const Corvane::PaintRoller* roller = RollerNumbered(*level, k);
-            if (!roller || !roller->gameObject().activeInHierarchy()) return;
-            const easel::BoxCollider* collider = roller->_collider.get();
-            const std::optional<glm::vec2> p = TapPoint(*roller, collider);
-            const bool ok = p && OnScreen(*p) && collider && collider->isActiveAndEnabled();
-            if (Settled(&roller->gameObject(), p.value_or(glm::vec2(0.f)), ok, now)) Tap(*p, now);
-            return;
-        }
+            return tapAtRest(RollerNumbered(*level, k));
         case Corvane::Level::GameState::Paint: {
             Wait(fmt::format("roller {} to reach the stroke's start", k));
             const Corvane::PaintRoller* roller = level->selectedRoller();

@@ -272,7 +272,10 @@ TEST_F(FirstLevelByMouseWindowTest, FollowingTheHandClearsLevelOneAndLevelTwoSli
         if (window_.empty()) std::this_thread::sleep_for(100ms);
     }
     ASSERT_FALSE(window_.empty()) << "no window named Pellimor";
-    // The level slides in over 0.25 s and the hand shows mask 1 half a second later.
+    // The level is prepared only once the boot's remote-config wait is over (seconds after the window on a
+    // loaded machine); then it slides in over 0.25 s and the hand shows mask 1 half a second later.
+    ASSERT_TRUE(WaitForText(log(), "SetLevelBundle:", 30.0)) << "level 1 was never prepared\n"
+                                                             << ReadText(log());
     std::this_thread::sleep_for(1500ms);
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(fmt::format("stroke {}", k + 1));

@@ -53,6 +53,7 @@
 #include "game/scene/MainScene.h"
 #include "game/scene/SceneLayout.h"
 #include "game/scene/SkinTemplates.h"
+#include "game/scene/UiParts.h"
 #include "game/ui/UIViewManager.h"
 
 namespace {
@@ -93,14 +94,6 @@ bool ShowLevel(easel::App& app, const std::shared_ptr<Corvane::LevelInfo>& info)
     return true;
 }
 
-easel::SceneObject* UiNode(const char* name, easel::Transform* parent, glm::vec2 anchor, glm::vec2 position,
-                           glm::vec2 size) {
-    easel::SceneObject* o = easel::CreateUIObject(name, parent);
-    o->rectTransform()->SetAnchorsAndSize(anchor, size);
-    o->rectTransform()->setAnchoredPosition(position);
-    return o;
-}
-
 // Every level's example picture, captured from the example camera's texture one level at a time, laid out
 // with its number on a full-screen card above the scene.
 bool SaveExampleSheet(easel::App& app, const Corvane::LevelInfoData& data,
@@ -118,7 +111,7 @@ bool SaveExampleSheet(easel::App& app, const Corvane::LevelInfoData& data,
     canvasObject->AddComponent<easel::Canvas>()->setSortingOrder(100);
     canvasObject->AddComponent<easel::CanvasScaler>()->setReferenceResolution({1080.f, 1920.f});
     easel::Transform* canvas = &canvasObject->transform();
-    UiNode("Card", canvas, {0.5f, 0.5f}, {0.f, 0.f}, {1080.f, 1920.f})
+    Corvane::UiParts::Node("Card", canvas, {0.5f, 0.5f}, {0.f, 0.f}, {1080.f, 1920.f})
         ->AddComponent<easel::Image>()
         ->setColor({0.98f, 0.95f, 0.97f, 1.f});
     constexpr int kColumns = 6;
@@ -127,11 +120,13 @@ bool SaveExampleSheet(easel::App& app, const Corvane::LevelInfoData& data,
         const float x = (static_cast<float>(i % kColumns) + 0.5f) * cell - 540.f;
         const float y = 960.f - 40.f - (static_cast<float>(i / kColumns) + 0.5f) * rowHeight;
         if (pictures[i]) {
-            auto* image = UiNode("Example", canvas, {0.5f, 0.5f}, {x, y + 14.f}, {picture, picture})
-                              ->AddComponent<easel::RawImage>();
+            auto* image =
+                Corvane::UiParts::Node("Example", canvas, {0.5f, 0.5f}, {x, y + 14.f}, {picture, picture})
+                    ->AddComponent<easel::RawImage>();
             image->setTexture(pictures[i]);
         }
-        auto* label = UiNode("Number", canvas, {0.5f, 0.5f}, {x, y - picture * 0.5f - 8.f}, {cell, 34.f})
+        auto* label = Corvane::UiParts::Node("Number", canvas, {0.5f, 0.5f}, {x, y - picture * 0.5f - 8.f},
+                                             {cell, 34.f})
                           ->AddComponent<easel::Text>();
         label->setText(data.levelInfos[i]->Name);
         label->setFont("Fonts/NotoSansCJKjp-Regular");
@@ -273,7 +268,11 @@ int main(int argc, char** argv) {
     settings.locale = locale;
     settings.dataDir = data;
     easel::App app(settings, std::make_unique<easel::HeadlessPlatform>());
-    app.Start(Corvane::MainScene::Build);
+    app.Start([] {
+        // A player who has answered the consent question: no dialog, the level at once.
+        Corvane::CoreServices::instance()->saveData().DeferGdpr();
+        Corvane::MainScene::Build();
+    });
     RunFor(app, 1.5);  // the saved level slides in
 
     const auto records = Corvane::LevelRecords::LoadAll();

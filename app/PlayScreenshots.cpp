@@ -49,6 +49,7 @@ public:
         settings.dataDir = data_;
         app_ = std::make_unique<easel::App>(settings, std::make_unique<easel::HeadlessPlatform>());
         app_->Start([this, finished] {
+            Corvane::CoreServices::instance()->saveData().DeferGdpr();  // consent answered: no dialog
             for (int i = 0; i < finished; ++i)
                 Corvane::CoreServices::instance()->saveData().IncrementLastLevelIndex();
             Corvane::MainScene::Build();

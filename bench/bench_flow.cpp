@@ -4,6 +4,9 @@
 //       its process CPU time, median and worst over the first 20 level changes. Goal <= 2 ms.
 //   (b) VmRSS at each level end over 50 levels, no frame drawn. Goal <= 100 MB and flat from level 10 on
 //       (flat: no level end after the 10th more than 5 MB above the 10th's).
+//   (d) painting the boss overlay's pictures (done when the overlay is first drawn, or ahead at start-up),
+//       CPU time in all, and the same from every sample of every pixel for comparison. Goal: <= 50 ms in all
+//       (three frames), on a drawn frame but never on a level-change frame.
 //   (c) the same with frames drawn (EGL headless, llvmpipe): every 30th frame and every frame the game asks
 //       for, in a child process of its own so that (b) is not coloured by it. Goal <= 150 MB.
 // Options: --levels N (default 50), --draw-every K (default 30), --drawn (only (c), in this process),
@@ -35,7 +38,9 @@
 #include "game/GameStartup.h"
 #include "game/core/Manager.h"
 #include "game/puzzle/Level.h"
+#include "game/scene/BossOverlayTemplate.h"
 #include "game/scene/MainScene.h"
+#include "game/scene/SampledPicture.h"
 #include "services/ads/HouseAdNetwork.h"
 #include "services/remoteconfig/DesktopRemoteConfig.h"
 
@@ -44,6 +49,7 @@ namespace {
 constexpr double kPrepareGoalMs = 2.0;
 constexpr double kHeadlessGoalMb = 100.0;
 constexpr double kDrawnGoalMb = 150.0;
+constexpr double kPaintGoalMs = 50.0;
 constexpr int kPrepareSamples = 20;
 constexpr int kFlatFrom = 10;
 constexpr double kFlatMarginMb = 5.0;
@@ -74,7 +80,8 @@ struct FlowResult {
     bool ok = false;
     std::vector<double> rss;             // at each level end
     double gpuMb = 0, reloadableMb = 0;  // GPU texture copies at the last level end (frames drawn)
-    std::vector<double> prepareMs;       // the frames in which the record changed
+    std::vector<easel::GraphicsDevice::TextureCopy> copies;  // the same, one by one
+    std::vector<double> prepareMs;                           // the frames in which the record changed
 };
 
 FlowResult RunFlow(int levels, bool drawn, int drawEvery, const std::string& dataDir) {
@@ -90,6 +97,7 @@ FlowResult RunFlow(int levels, bool drawn, int drawEvery, const std::string& dat
         const easel::GraphicsDevice::Stats stats = easel::Graphics::renderer().device().stats();
         result.gpuMb = static_cast<double>(stats.textureBytes) / (1024.0 * 1024.0);
         result.reloadableMb = static_cast<double>(stats.reloadableTextureBytes) / (1024.0 * 1024.0);
+        result.copies = easel::Graphics::renderer().device().TextureCopies();
     };
 
     easel::Graphics::setDrawMode(drawn ? easel::Graphics::DrawMode::OnRequest
@@ -188,6 +196,24 @@ int main(int argc, char** argv) {
             "    GPU texture copies at the last level end: {:.1f} MB, of them reloadable {:.1f} MB (budget "
             "{} MB)\n",
             drawn.gpuMb, drawn.reloadableMb, easel::GraphicsDevice::kReloadableTextureBudget >> 20);
+        // Where the memory that stays goes: the largest copies that cannot be dropped, and a summary.
+        double fixedMb = 0, residentMb = 0;
+        int shown = 0;
+        for (const auto& copy : drawn.copies) {
+            const double mb = static_cast<double>(copy.bytes) / (1024.0 * 1024.0);
+            if (copy.pixelsResident)
+                residentMb += static_cast<double>(copy.width) * copy.height * 4 / (1024.0 * 1024.0);
+            if (copy.reloadable) continue;
+            fixedMb += mb;
+            if (shown++ < 12)
+                fmt::print("      {:6.2f} MB  {}x{}  {}\n", mb, copy.width, copy.height, copy.name);
+        }
+        fmt::print(
+            "    not reloadable: {} copies, {:.1f} MB on the GPU; CPU pixels held beside the copies: {:.1f} "
+            "MB\n",
+            std::count_if(drawn.copies.begin(), drawn.copies.end(),
+                          [](const auto& c) { return !c.reloadable; }),
+            fixedMb, residentMb);
         return drawn.ok ? 0 : 1;
     }
 
@@ -208,6 +234,29 @@ int main(int argc, char** argv) {
     PrintRss(fmt::format("(b) {} levels, headless (no frame drawn)", levels).c_str(), headless.rss,
              kHeadlessGoalMb);
     std::fflush(stdout);
+
+    {
+        double painted = 0, everySample = 0;
+        for (const auto& texture : Corvane::BossOverlayTemplate::Pictures()) {
+            double start = ProcessCpuMs();
+            texture->pixels();
+            const double ms = ProcessCpuMs() - start;
+            painted += ms;
+            if (ms >= 5.0)
+                fmt::print("      {:6.1f} ms  {}x{}  {}\n", ms, texture->width(), texture->height(),
+                           texture->path());
+            start = ProcessCpuMs();
+            Corvane::SampledPicture::PaintEverySample(*texture);
+            everySample += ProcessCpuMs() - start;
+            texture->ReleasePixels();
+        }
+        fmt::print(
+            "(d) boss overlay pictures painted: {:.1f} ms in all (every sample of every pixel: {:.1f} ms)   "
+            "goal "
+            "<= {:.0f} ms   {}\n",
+            painted, everySample, kPaintGoalMs, painted <= kPaintGoalMs ? "MET" : "NOT MET");
+        std::fflush(stdout);
+    }
 
     if (headlessOnly) return headless.ok ? 0 : 1;
     // (c) in a process of its own.

@@ -27,31 +27,19 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_masks import FONT, encode_png  # noqa: E402  (the house PNG writer and label glyphs)
+# The house PNG writer, label glyphs and the signed distances both tools draw with.
+from make_masks import (SQRT2, box, circle, draw_label, encode_png, heart, polygon,  # noqa: E402
+                        rounded_box, star_points)
 
 SIZE = 256          # sticker width and height in pixels
 SUB = 4             # supersamples per pixel side on hard edges
-SQRT2 = math.sqrt(2.0)
 
 
 # [SECTION] Signed distances (image units; negative inside)
 
-def circle(u, v, cx, cy, r):
-    return math.hypot(u - cx, v - cy) - r
-
-
 def ellipse(u, v, cx, cy, rx, ry):
     """A lower bound of the distance to an ellipse (exact on circles)."""
     return (math.hypot((u - cx) / rx, (v - cy) / ry) - 1.0) * min(rx, ry)
-
-
-def box(u, v, cx, cy, hx, hy):
-    dx, dy = abs(u - cx) - hx, abs(v - cy) - hy
-    return math.hypot(max(dx, 0.0), max(dy, 0.0)) + min(max(dx, dy), 0.0)
-
-
-def rounded_box(u, v, cx, cy, hx, hy, r):
-    return box(u, v, cx, cy, hx - r, hy - r) - r
 
 
 def segment(u, v, ax, ay, bx, by, half_width):
@@ -59,25 +47,6 @@ def segment(u, v, ax, ay, bx, by, half_width):
     t = ((u - ax) * ex + (v - ay) * ey) / (ex * ex + ey * ey)
     t = 0.0 if t < 0.0 else (1.0 if t > 1.0 else t)
     return math.hypot(u - ax - ex * t, v - ay - ey * t) - half_width
-
-
-def polygon(u, v, pts):
-    """Exact distance to a simple polygon (even-odd inside test)."""
-    d = float("inf")
-    inside = False
-    x0, y0 = pts[-1]
-    for x1, y1 in pts:
-        ex, ey = x1 - x0, y1 - y0
-        wx, wy = u - x0, v - y0
-        t = (wx * ex + wy * ey) / (ex * ex + ey * ey)
-        t = 0.0 if t < 0.0 else (1.0 if t > 1.0 else t)
-        qx, qy = wx - ex * t, wy - ey * t
-        d = min(d, qx * qx + qy * qy)
-        if (y1 > v) != (y0 > v) and u < x0 + (v - y0) * ex / ey:
-            inside = not inside
-        x0, y0 = x1, y1
-    d = math.sqrt(d)
-    return -d if inside else d
 
 
 def arc(u, v, cx, cy, r, a0, a1, half_width):
@@ -92,23 +61,6 @@ def arc(u, v, cx, cy, r, a0, a1, half_width):
         t = math.radians(deg)
         ends.append(math.hypot(u - cx - r * math.cos(t), v - cy - r * math.sin(t)))
     return min(ends) - half_width
-
-
-def star_points(cx, cy, outer, inner, points=5, turn=0.0):
-    pts = []
-    for i in range(points * 2):
-        a = math.pi * i / points + math.radians(turn)
-        r = outer if i % 2 == 0 else inner
-        pts.append((cx + r * math.sin(a), cy - r * math.cos(a)))
-    return pts
-
-
-def heart(u, v, cx, cy, h):
-    """A heart of half-diagonal h pointing down, centred on (cx, cy)."""
-    oy = cy - 0.1 * h
-    diamond = polygon(u, v, [(cx, oy - h), (cx + h, oy), (cx, oy + h), (cx - h, oy)])
-    r = h / SQRT2
-    return min(diamond, circle(u, v, cx - h / 2, oy - h / 2, r), circle(u, v, cx + h / 2, oy - h / 2, r))
 
 
 def sparkle(u, v, cx, cy, r, thin=0.28):
@@ -318,7 +270,7 @@ def party_popper():
     def bit_sdf(kind, x, y, r):
         if kind == "circle":
             return lambda u, v: circle(u, v, x, y, r)
-        pts = star_points(x, y, r, r * 0.5, turn=12)
+        pts = star_points(x, y, r, r * 0.5, turn=math.radians(12))
         return lambda u, v: polygon(u, v, pts) - 0.008
 
     def body(u, v):
@@ -562,6 +514,10 @@ def sheet(stickers):
         t = y / (height - 1)
         img += bytes(round(a + (b - a) * t) for a, b in zip(TOP, BOTTOM)) * width
 
+    def put(x, y):
+        i = (y * width + x) * 3
+        img[i:i + 3] = bytes(LABEL_INK)
+
     for index, (name, rows) in enumerate(stickers):
         ox = GAP + (index % COLUMNS) * cell_w
         oy = GAP + (index // COLUMNS) * cell_h
@@ -576,17 +532,7 @@ def sheet(stickers):
         # The name, centred under the sticker, in 3 x 5 glyphs drawn 3 pixels a dot.
         scale = 3
         text_w = len(name) * 4 * scale - scale
-        x = ox + (SIZE - text_w) // 2
-        for ch in name:
-            glyph = FONT[ch]
-            for gy in range(5):
-                for gx in range(3):
-                    if glyph[gy * 3 + gx] == "1":
-                        for py in range(scale):
-                            for px in range(scale):
-                                i = ((oy + SIZE + 8 + gy * scale + py) * width + x + gx * scale + px) * 3
-                                img[i:i + 3] = bytes(LABEL_INK)
-            x += 4 * scale
+        draw_label(put, ox + (SIZE - text_w) // 2, oy + SIZE + 8, name, scale)
     rows = [bytes(img[y * width * 3:(y + 1) * width * 3]) for y in range(height)]
     return encode_png(width, height, 2, 3, rows)
 

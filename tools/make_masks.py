@@ -475,6 +475,20 @@ FONT = {
     "_": "000000000000111",
 }
 
+
+def draw_label(put, x, y, text, scale):
+    """Calls put(x, y) for each pixel of `text` in FONT's glyphs, `scale` pixels a dot, its top left at (x, y)."""
+    for ch in text:
+        glyph = FONT[ch]
+        for gy in range(5):
+            for gx in range(3):
+                if glyph[gy * 3 + gx] == "1":
+                    for py in range(scale):
+                        for px in range(scale):
+                            put(x + gx * scale + px, y + gy * scale + py)
+        x += 4 * scale
+
+
 TAPE = (222, 204, 168)
 PAINT = (236, 120, 140)
 PAPER = (250, 248, 244)
@@ -507,16 +521,7 @@ def contact_sheet(masks):
                     total += sum(alpha[base:base + step])
                 a = total / (step * step * 255)
                 put(ox + tx, oy + ty, tuple(round(t + (p - t) * a) for t, p in zip(TAPE, PAINT)))
-        x = ox
-        for ch in name:
-            glyph = FONT[ch]
-            for gy in range(5):
-                for gx in range(3):
-                    if glyph[gy * 3 + gx] == "1":
-                        for py in range(2):
-                            for px in range(2):
-                                put(x + gx * 2 + px, oy + THUMB + 3 + gy * 2 + py, INK)
-            x += 8
+        draw_label(lambda x, y: put(x, y, INK), ox, oy + THUMB + 3, name, 2)
     rows = [bytes(img[y * width * 3:(y + 1) * width * 3]) for y in range(height)]
     return encode_png(width, height, 2, 3, rows)
 

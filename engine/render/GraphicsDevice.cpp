@@ -18,6 +18,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Debug.h"
@@ -373,11 +377,26 @@ GraphicsDevice::~GraphicsDevice() {
     if (impl_->context && impl_->context->MakeCurrent()) impl_->FreeAll();
 }
 
+namespace {
+
+// Texture pixels and, with a software GL, the GPU copies too, come and go in blocks of megabytes. glibc
+// raises its mmap threshold each time such a block is freed, after which they come from the heap and are
+// seldom given back; a fixed threshold keeps them mapped, so freeing one returns its memory.
+void KeepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
+    (void)once;
+#endif
+}
+
+}  // namespace
+
 bool GraphicsDevice::Ready() {
     Impl& d = *impl_;
     if (d.unavailable) return false;
     if (!d.tried) {
         d.tried = true;
+        KeepLargeBlocksMapped();
         d.context = d.factory();
         if (!d.context) {
             d.unavailable = true;
@@ -944,6 +963,19 @@ GraphicsDevice::Stats GraphicsDevice::stats() const {
 
 void GraphicsDevice::ResetStats() {
     impl_->stats.drawCalls = 0;
+}
+
+std::vector<GraphicsDevice::TextureCopy> GraphicsDevice::TextureCopies() const {
+    std::vector<TextureCopy> copies;
+    for (const auto& [key, t] : impl_->textures) {
+        const std::shared_ptr<const Texture> texture = t.owner.lock();
+        if (!texture) continue;
+        copies.push_back({texture->path(), texture->width(), texture->height(), t.bytes, t.reloadable,
+                          texture->pixelsResident()});
+    }
+    std::sort(copies.begin(), copies.end(),
+              [](const TextureCopy& a, const TextureCopy& b) { return a.bytes > b.bytes; });
+    return copies;
 }
 
 }  // namespace easel

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -94,6 +95,16 @@ public:
     };
     Stats stats() const;
     void ResetStats();
+
+    // The GPU copies of textures now held, largest first (benchmarks report where the memory goes).
+    struct TextureCopy {
+        std::string name;
+        int width = 0, height = 0;
+        std::size_t bytes = 0;
+        bool reloadable = false;
+        bool pixelsResident = false;  // its CPU pixels are in memory too
+    };
+    std::vector<TextureCopy> TextureCopies() const;
 
 private:
     struct Impl;

@@ -60,6 +60,13 @@ void Texture::ReleasePixels() const {
     resident_ = false;
 }
 
+void Texture::SourceChanged() {
+    if (!source_) return;
+    std::vector<std::uint8_t>().swap(pixels_);
+    resident_ = false;
+    ++version_;
+}
+
 Texture::Texture(GpuOnly, std::string name, int width, int height)
     : Asset(std::move(name)), width_(width), height_(height) {}
 

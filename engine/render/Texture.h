@@ -50,6 +50,10 @@ public:
     // Frees the CPU pixels of a reloadable texture; no-op for a plain one. The version does not change: the
     // picture is the same when it is read again.
     void ReleasePixels() const;
+    // For a reloadable texture whose source now makes a different picture (it draws from data that changed):
+    // drops the CPU pixels and bumps the version, so the next read and the renderer take the new picture.
+    // No-op for a plain one.
+    void SourceChanged();
 
     // Replaces every pixel (same size rule as the constructor).
     void SetPixels(std::vector<std::uint8_t> rgba);

@@ -136,6 +136,23 @@ Result<std::string> ReadFromRoots(const std::vector<fs::path>& roots, const std:
     return Error::NotFound(relative);
 }
 
+// Runs a loader on `file`: what it makes, or nullptr with the reason logged (nothing made, or what it threw).
+template <class Make>
+std::shared_ptr<const Asset> RunLoader(const std::string& file, const std::string& typeName, Make&& make) {
+    try {
+        std::shared_ptr<const Asset> asset = make();
+        if (!asset)
+            Debug::LogErrorf("Resources: cannot load {}: the {} loader made nothing",
+                             ResourcePath::Quote(file), typeName);
+        return asset;
+    } catch (const std::exception& e) {
+        Debug::LogErrorf("Resources: cannot load {}: {}", ResourcePath::Quote(file), e.what());
+    } catch (...) {
+        Debug::LogErrorf("Resources: cannot load {}: unknown error", ResourcePath::Quote(file));
+    }
+    return nullptr;
+}
+
 // Reading and decoding touch nothing but their arguments (and the log): the part of a load that can move
 // to a worker thread. A failure has been logged when this returns nullptr with found = true.
 std::shared_ptr<const Asset> ReadAndDecode(const std::vector<fs::path>& roots, const std::string& path,
@@ -148,16 +165,7 @@ std::shared_ptr<const Asset> ReadAndDecode(const std::vector<fs::path>& roots, c
             const fs::path candidate = root / fs::path(file);
             if (!fs::is_regular_file(candidate, ec)) continue;
             found = true;
-            try {
-                std::shared_ptr<const Asset> asset = loader.loadFile(path, candidate);
-                if (!asset)
-                    Debug::LogErrorf("Resources: cannot load {}: the {} loader made nothing",
-                                     ResourcePath::Quote(file), loader.typeName);
-                return asset;
-            } catch (const std::exception& e) {
-                Debug::LogErrorf("Resources: cannot load {}: {}", ResourcePath::Quote(file), e.what());
-            }
-            return nullptr;
+            return RunLoader(file, loader.typeName, [&] { return loader.loadFile(path, candidate); });
         }
         found = false;
         return nullptr;
@@ -170,18 +178,7 @@ std::shared_ptr<const Asset> ReadAndDecode(const std::vector<fs::path>& roots, c
                              bytes.error().message);
         return nullptr;
     }
-    try {
-        std::shared_ptr<const Asset> asset = loader.load(path, std::move(bytes).value());
-        if (!asset)
-            Debug::LogErrorf("Resources: cannot load {}: the {} loader made nothing",
-                             ResourcePath::Quote(file), loader.typeName);
-        return asset;
-    } catch (const std::exception& e) {
-        Debug::LogErrorf("Resources: cannot load {}: {}", ResourcePath::Quote(file), e.what());
-    } catch (...) {
-        Debug::LogErrorf("Resources: cannot load {}: unknown error", ResourcePath::Quote(file));
-    }
-    return nullptr;
+    return RunLoader(file, loader.typeName, [&] { return loader.load(path, std::move(bytes).value()); });
 }
 
 void LogInvalid(const Error& error) {
@@ -190,6 +187,17 @@ void LogInvalid(const Error& error) {
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
     return folder.empty() ? std::string(name) : fmt::format("{}/{}", folder, name);
+}
+
+// Whether a loader may be registered: `normalized` (of `extension`), the type name and the loader are all
+// given; logs the refusal otherwise.
+bool CanRegister(std::string_view normalized, std::string_view extension, std::string_view typeName,
+                 bool hasLoader) {
+    if (!normalized.empty() && !typeName.empty() && hasLoader) return true;
+    Debug::LogErrorf(
+        "Resources: cannot register a loader for {} (type {}): extension, type name and loader must be given",
+        ResourcePath::Quote(extension), ResourcePath::Quote(typeName));
+    return false;
 }
 
 }  // namespace
@@ -314,25 +322,13 @@ const std::vector<fs::path>& Resources::roots() {
 
 void Resources::RegisterLoader(std::string extension, std::string typeName, Loader loader) {
     std::string normalized = NormalizeExtension(extension);
-    if (normalized.empty() || typeName.empty() || !loader) {
-        Debug::LogErrorf(
-            "Resources: cannot register a loader for {} (type {}): extension, type name and "
-            "loader must be given",
-            ResourcePath::Quote(extension), ResourcePath::Quote(typeName));
-        return;
-    }
+    if (!CanRegister(normalized, extension, typeName, static_cast<bool>(loader))) return;
     LoaderRegistry::Get().Set({std::move(normalized), std::move(typeName), std::move(loader), {}});
 }
 
 void Resources::RegisterFileLoader(std::string extension, std::string typeName, FileLoader loader) {
     std::string normalized = NormalizeExtension(extension);
-    if (normalized.empty() || typeName.empty() || !loader) {
-        Debug::LogErrorf(
-            "Resources: cannot register a loader for {} (type {}): extension, type name and "
-            "loader must be given",
-            ResourcePath::Quote(extension), ResourcePath::Quote(typeName));
-        return;
-    }
+    if (!CanRegister(normalized, extension, typeName, static_cast<bool>(loader))) return;
     LoaderRegistry::Get().Set({std::move(normalized), std::move(typeName), {}, std::move(loader)});
 }
 

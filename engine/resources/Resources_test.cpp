@@ -415,7 +415,8 @@ TEST_F(ResourcesTest, LoaderRegistrationIsChecked) {
     Resources::RegisterLoader("a.b", "TestBlob", [](const std::string&, std::string) { return nullptr; });
     Resources::RegisterLoader("blob", "", [](const std::string&, std::string) { return nullptr; });
     Resources::RegisterLoader("blob", "TestBlob", nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error, "cannot register a loader"), 4);
+    Resources::RegisterFileLoader("blob", "TestBlob", nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "cannot register a loader"), 5);
     EXPECT_EQ(Resources::TypeNameOfExtension("blob"), "");
 
     // A loader whose objects are not the type it was registered for is caught, not trusted.
@@ -424,6 +425,40 @@ TEST_F(ResourcesTest, LoaderRegistrationIsChecked) {
     EXPECT_EQ(Resources::TypeNameOfExtension("fake"), "TextAsset");
     EXPECT_FALSE(Resources::Load<TextAsset>("x"));
     EXPECT_EQ(log.Count(LogLevel::Error, "'x' is a TestBlob, not a TextAsset"), 1);
+}
+
+// A file loader is handed the first root's file; whatever it throws, or a null result, is one error line
+// naming the file, and the load gives nothing.
+TEST_F(ResourcesTest, AFileLoaderGetsTheFileAndItsFailuresAreLoggedNotThrown) {
+    Write("good.blob", "12345");
+    Write("throws.blob", "");
+    Write("odd.blob", "");
+    Write("empty.blob", "");
+    Resources::RegisterFileLoader(
+        "blob", "TestBlob", [](const std::string& path, const std::filesystem::path& file) {
+            const std::string stem = file.stem().string();
+            if (stem == "throws") throw std::runtime_error("bad header");
+            if (stem == "odd") throw 7;
+            if (stem == "empty") return std::shared_ptr<BlobAsset>();
+            return std::make_shared<BlobAsset>(path, std::filesystem::file_size(file));
+        });
+    const auto good = Resources::Load<BlobAsset>("good");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->size, 5u);
+    EXPECT_TRUE(log.lines().empty());
+    struct Case {
+        const char* path;
+        const char* logged;
+    };
+    for (const Case& c :
+         {Case{"throws", "'throws.blob': bad header"}, Case{"odd", "'odd.blob': unknown error"},
+          Case{"empty", "'empty.blob': the TestBlob loader made nothing"}}) {
+        SCOPED_TRACE(c.path);
+        log.Clear();
+        EXPECT_FALSE(Resources::Load<BlobAsset>(c.path));
+        EXPECT_EQ(log.Count(LogLevel::Error, c.logged), 1);
+    }
+    Resources::UnregisterLoader("blob");
 }
 
 }  // namespace

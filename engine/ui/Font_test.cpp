@@ -127,5 +127,24 @@ TEST_F(FontTest, AMappedFileDrawsAsTheBytesDoAndATruncatedOneIsRefused) {
     std::filesystem::remove(cut);
 }
 
+// The renderer drops a page's pixels once it has uploaded them; a glyph added later must still reach the
+// page (a new version, read again from the atlas's coverage) and the glyphs before it must stay.
+TEST_F(FontTest, AGlyphAddedAfterThePagePixelsWereDroppedShowsWithTheEarlierOnes) {
+    const auto jp = Resources::Load<Font>("Fonts/NotoSansCJKjp-Regular");
+    ASSERT_TRUE(jp);
+    GlyphAtlas& atlas = jp->Atlas(30);
+    ASSERT_TRUE(HasInk(atlas, U'日'));
+    const auto& page = atlas.page(0);
+    EXPECT_TRUE(page->reloadable());
+    const std::uint64_t before = page->version();
+    page->ReleasePixels();
+    EXPECT_FALSE(page->pixelsResident());
+    EXPECT_TRUE(HasInk(atlas, U'本'));
+    EXPECT_GT(atlas.page(0)->version(), before);
+    EXPECT_TRUE(HasInk(atlas, U'日'));
+    EXPECT_EQ(atlas.page(0)->GetPixel(0, atlas.page(0)->height() - 1), Color(1.f, 1.f, 1.f, 0.f))
+        << "white where there is no ink, so filtering never darkens an edge";
+}
+
 }  // namespace
 }  // namespace easel

@@ -53,36 +53,46 @@ void GlyphAtlas::Place(const GlyphBitmap& bitmap, GlyphInfo& info) {
     if (page.packer.height() != page.texture->height()) Grow(page);
     info.page = pageCount() - 1;
     info.texels = {at->x, at->y, bitmap.width, bitmap.height};
+    std::vector<std::uint8_t>& coverage = *page.coverage;
+    const auto stride = static_cast<std::size_t>(page.packer.width());
     for (int row = 0; row < bitmap.height; ++row) {
         const int y = at->y + bitmap.height - 1 - row;  // bitmaps run top row first, textures bottom first
-        for (int col = 0; col < bitmap.width; ++col) {
-            const float a = bitmap.coverage[static_cast<std::size_t>(row * bitmap.width + col)] / 255.f;
-            if (a > 0.f) page.texture->SetPixel(at->x + col, y, Color(1.f, 1.f, 1.f, a));
-        }
+        std::copy_n(bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(row * bitmap.width), bitmap.width,
+                    coverage.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride +
+                                                                   static_cast<std::size_t>(at->x)));
     }
+    page.texture->SourceChanged();
+}
+
+std::shared_ptr<Texture> GlyphAtlas::PageTexture(const Page& page, int index) const {
+    const int width = page.packer.width(), height = page.packer.height();
+    // White with the coverage in alpha: bilinear filtering at glyph edges never pulls in a dark colour.
+    return std::make_shared<Texture>(fmt::format("{} {}px atlas {}", font_.name(), pixelSize_, index), width,
+                                     height, Texture::PixelSource([coverage = page.coverage, width, height] {
+                                         const std::size_t texels = static_cast<std::size_t>(width) *
+                                                                    static_cast<std::size_t>(height);
+                                         std::vector<std::uint8_t> rgba(texels * 4, 255);
+                                         for (std::size_t i = 0; i < texels && i < coverage->size(); ++i)
+                                             rgba[i * 4 + 3] = (*coverage)[i];
+                                         return rgba;
+                                     }));
 }
 
 void GlyphAtlas::NewPage() {
     Page page;
-    const auto bytes = static_cast<std::size_t>(page.packer.width()) * page.packer.height() * 4;
-    std::vector<std::uint8_t> rgba(bytes, 0);
-    // White with no coverage, so bilinear filtering at glyph edges never pulls in a dark colour.
-    for (std::size_t i = 0; i < bytes; i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
-    page.texture =
-        std::make_shared<Texture>(fmt::format("{} {}px atlas {}", font_.name(), pixelSize_, pages_.size()),
-                                  page.packer.width(), page.packer.height(), std::move(rgba));
+    page.coverage = std::make_shared<std::vector<std::uint8_t>>(
+        static_cast<std::size_t>(page.packer.width()) * static_cast<std::size_t>(page.packer.height()), 0);
+    page.texture = PageTexture(page, pageCount());
     pages_.push_back(std::move(page));
 }
 
 void GlyphAtlas::Grow(Page& page) {
-    const Texture& old = *page.texture;
-    std::vector<std::uint8_t> rgba = old.pixels();
-    const auto bytes = static_cast<std::size_t>(page.packer.width()) * page.packer.height() * 4;
-    const std::size_t from = rgba.size();
-    rgba.resize(bytes, 0);  // new rows go on top: bottom-first storage keeps every old pixel where it was
-    for (std::size_t i = from; i < bytes; i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
-    page.texture =
-        std::make_shared<Texture>(old.name(), page.packer.width(), page.packer.height(), std::move(rgba));
+    // New rows go on top: bottom-first storage keeps every old texel where it was. A texture of the old size
+    // still held elsewhere reads only its own rows.
+    page.coverage->resize(
+        static_cast<std::size_t>(page.packer.width()) * static_cast<std::size_t>(page.packer.height()), 0);
+    const auto index = static_cast<int>(&page - pages_.data());
+    page.texture = PageTexture(page, index);
 }
 
 }  // namespace easel

@@ -3,7 +3,9 @@
 // packed into pages of coverage (white, with the coverage in alpha) for the UI/Text shader. A page grows
 // in height as it fills (AtlasPacker) and is then replaced by a taller Texture holding the same pixels at
 // the same places, so quads keep their texel coordinates; when the tallest page is full a new page starts.
+// The atlas keeps one coverage byte a texel; the page textures are made from it when read (reloadable).
 // Code points the font lacks show its missing-glyph box and are logged once.
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +38,9 @@ public:
 private:
     struct Page {
         AtlasPacker packer{kPageWidth, kInitialPageHeight, kMaxPageHeight};
+        // One coverage byte a texel, bottom row first; the texture makes white RGBA from it when read, so the
+        // renderer keeps only its GPU copy.
+        std::shared_ptr<std::vector<std::uint8_t>> coverage;
         std::shared_ptr<Texture> texture;
     };
 
@@ -43,6 +48,7 @@ private:
     void Place(const GlyphBitmap& bitmap, GlyphInfo& info);
     void NewPage();
     void Grow(Page& page);
+    std::shared_ptr<Texture> PageTexture(const Page& page, int index) const;
 
     const Font& font_;
     int pixelSize_;

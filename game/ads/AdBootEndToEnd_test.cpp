@@ -32,6 +32,7 @@
 #include "game/analytics/Analytics.h"
 #include "game/analytics/RemoteConfig.h"
 #include "game/core/CoreServices.h"
+#include "game/scene/UiParts.h"
 #include "services/ads/HouseAdNetwork.h"
 #include "services/analytics/DesktopAnalytics.h"
 #include "services/remoteconfig/DesktopRemoteConfig.h"
@@ -46,15 +47,6 @@ using json = nlohmann::json;
 glm::vec2 CentreOf(const easel::SceneObject& object) {
     const auto corners = object.rectTransform()->GetWorldCorners();
     return glm::vec2(corners[0] + corners[2]) * 0.5f;
-}
-
-easel::SceneObject* FindInTree(easel::SceneObject& root, std::string_view name) {
-    easel::SceneObject* found = nullptr;
-    root.VisitTree(true, [&](const easel::SceneObject& o) {
-        if (o.name() == name) found = const_cast<easel::SceneObject*>(&o);
-        return found == nullptr;
-    });
-    return found;
 }
 
 // The boot as the game manager will run it, reduced to the services: it ticks the ad facade every frame.
@@ -172,6 +164,33 @@ protected:
         ASSERT_TRUE(app->RunUntil([&] { return network->closeButton() != nullptr; }, 3.f));
         app->Tap(CentreOf(network->closeButton()->gameObject()));
     }
+    // Taps the consent dialog's accept button and runs until the boot is done.
+    void AcceptConsent() {
+        const easel::SceneObject* accept =
+            UiParts::FindInTree(boot->dialog->gameObject(), GdprDialogTemplate::kAcceptButton, true);
+        ASSERT_NE(accept, nullptr);
+        app->Tap(CentreOf(*accept));
+        ASSERT_TRUE(app->RunUntil([&] { return boot->done; }, 5.f));
+    }
+    // Once the house network has an interstitial ready, shows it through the facade and closes it with its
+    // close button; `ends` counts the facade's end calls.
+    void ShowAndCloseInterstitial(int& ends) {
+        using Network = pellimor::services::HouseAdNetwork;
+        Varnek::HcAd::AppAdManager& ads = *CoreServices::instance()->adManager();
+        const std::string unit = Varnek::HcAd::SecretConfig().maxInterstitialAdUnitId();
+        ASSERT_TRUE(app->RunUntil(
+            [&] {
+                return network->unitState(Network::AdType::Interstitial, unit) == Network::UnitState::Ready;
+            },
+            5.f));
+        ads.SetInterstitialInterval(0.f);
+        ads.ShowInterstitial([&ends] { ++ends; });
+        app->Frames(2);
+        EXPECT_EQ(network->currentCard(), Network::CardKind::Interstitial);
+        EXPECT_EQ(ends, 0) << "before the close button";
+        TapClose();
+        ASSERT_TRUE(app->RunUntil([&] { return ends > 0; }, 2.f));
+    }
 
     std::filesystem::path remoteFile, analyticsDir;
     // The services installed for the test; the earlier ones come back when the fixture goes.
@@ -193,10 +212,8 @@ TEST_F(AdBootEndToEndTest, BootConsentAdsAndTheirEventsThroughTheStandIns) {
     EXPECT_TRUE(boot->consentAsked);
     app->Frames(2);
     EXPECT_FALSE(boot->done);
-    easel::SceneObject* accept = FindInTree(boot->dialog->gameObject(), GdprDialogTemplate::kAcceptButton);
-    ASSERT_NE(accept, nullptr);
-    app->Tap(CentreOf(*accept));
-    ASSERT_TRUE(app->RunUntil([&] { return boot->done; }, 5.f));
+    AcceptConsent();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(boot->started);
     EXPECT_TRUE(core.saveData().gdprAccepted());
     EXPECT_TRUE(network->userConsent());
@@ -207,22 +224,9 @@ TEST_F(AdBootEndToEndTest, BootConsentAdsAndTheirEventsThroughTheStandIns) {
 
     // An interstitial of the house network, closed with its close button.
     Varnek::HcAd::AppAdManager& ads = *core.adManager();
-    const std::string interstitialUnit = Varnek::HcAd::SecretConfig().maxInterstitialAdUnitId();
-    ASSERT_TRUE(app->RunUntil(
-        [&] {
-            return network->unitState(pellimor::services::HouseAdNetwork::AdType::Interstitial,
-                                      interstitialUnit) ==
-                   pellimor::services::HouseAdNetwork::UnitState::Ready;
-        },
-        5.f));
     int interstitialEnds = 0;
-    ads.SetInterstitialInterval(0.f);
-    ads.ShowInterstitial([&] { ++interstitialEnds; });
-    app->Frames(2);
-    EXPECT_EQ(network->currentCard(), pellimor::services::HouseAdNetwork::CardKind::Interstitial);
-    EXPECT_EQ(interstitialEnds, 0);
-    TapClose();
-    ASSERT_TRUE(app->RunUntil([&] { return interstitialEnds > 0; }, 2.f));
+    ShowAndCloseInterstitial(interstitialEnds);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(interstitialEnds, 1);
 
     // A rewarded ad watched to its reward, then closed.
@@ -278,30 +282,16 @@ TEST_F(AdBootEndToEndTest, AnAdComponentInTheSceneNeitherHoldsUpTheBootNorTakesT
     ASSERT_TRUE(app->RunUntil([&] { return boot->dialog.get() != nullptr; }, 5.f))
         << "the SDK was never ready";
     EXPECT_TRUE(adComponent->isMaxInit());
-    easel::SceneObject* accept = FindInTree(boot->dialog->gameObject(), GdprDialogTemplate::kAcceptButton);
-    ASSERT_NE(accept, nullptr);
-    app->Tap(CentreOf(*accept));
-    ASSERT_TRUE(app->RunUntil([&] { return boot->done; }, 5.f));
+    AcceptConsent();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(boot->started);
 
     easel::Destroy(&adComponent->gameObject());
     app->Frames(2);
     Varnek::HcAd::AppAdManager& ads = *core.adManager();
-    const std::string interstitialUnit = Varnek::HcAd::SecretConfig().maxInterstitialAdUnitId();
-    ASSERT_TRUE(app->RunUntil(
-        [&] {
-            return network->unitState(pellimor::services::HouseAdNetwork::AdType::Interstitial,
-                                      interstitialUnit) ==
-                   pellimor::services::HouseAdNetwork::UnitState::Ready;
-        },
-        5.f));
     int interstitialEnds = 0;
-    ads.SetInterstitialInterval(0.f);
-    ads.ShowInterstitial([&] { ++interstitialEnds; });
-    app->Frames(2);
-    EXPECT_EQ(network->currentCard(), pellimor::services::HouseAdNetwork::CardKind::Interstitial);
-    TapClose();
-    ASSERT_TRUE(app->RunUntil([&] { return interstitialEnds > 0; }, 2.f));
+    ShowAndCloseInterstitial(interstitialEnds);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(interstitialEnds, 1);
     EXPECT_EQ(ads.adManager().State(), Varnek::AdManager::StateType::Idle);
 }

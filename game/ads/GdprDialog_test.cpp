@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "game/GameStartup.h"
 #include "game/ads/GdprDialogTemplate.h"
+#include "game/scene/UiParts.h"
 
 namespace Varnek {
 namespace {
@@ -56,12 +57,7 @@ protected:
         return glm::vec2(corners[0] + corners[2]) * 0.5f;
     }
     easel::SceneObject* Find(std::string_view name) const {
-        easel::SceneObject* found = nullptr;
-        root->VisitTree(true, [&](const easel::SceneObject& o) {
-            if (o.name() == name) found = const_cast<easel::SceneObject*>(&o);
-            return found == nullptr;
-        });
-        return found;
+        return Corvane::UiParts::FindInTree(*root, name, true);
     }
     void StartWaiting() { boot->StartRoutine(boot->CoBoot()); }
 

@@ -8,7 +8,6 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StartupHooks.h"
-#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -16,23 +15,13 @@
 #include "engine/ui/Image.h"
 #include "game/GameStartup.h"
 #include "game/ads/AppAdManager.h"
-#include "game/ads/SecretConfig.h"
+#include "game/ads/FakeAdServices.h"
 #include "game/core/CoreServices.h"
-#include "services/ads/FakeAdMediationSdk.h"
-#include "services/attribution/FakeAttribution.h"
 
 namespace Corvane {
 namespace {
 
 constexpr glm::vec2 kOnButton{540.f, 960.f};
-
-// Ticks the facade every frame, as the game manager does.
-class FacadeTicker : public easel::Component {
-public:
-    void Update() override {
-        if (auto* ads = CoreServices::instance()->adManager()) ads->Update();
-    }
-};
 
 // A rewarded-ad button (400 × 200 in the middle of the screen) with its cover, loading icon and one further
 // object, watched by a RewardLoadWatcher; the ad SDK is a fake.
@@ -71,15 +60,7 @@ protected:
     }
 
     // Starts the ads through the container with a rewarded ad loaded or not.
-    void StartAds(bool rewardedLoaded) {
-        CoreServices::instance()->InitializeAd(nullptr);
-        Varnek::HcAd::AppAdManager& ads = *CoreServices::instance()->adManager();
-        sdk->FireSdkInitialized(pellimor::services::AdMediationSdk::ConsentDialogState::DoesNotApply);
-        ads.Update();
-        ASSERT_TRUE(ads.Start());
-        easel::CreateObject("ticker")->AddComponent<FacadeTicker>();
-        sdk->SetReady(Varnek::HcAd::SecretConfig().maxRewardedAdUnitId(), rewardedLoaded);
-    }
+    void StartAds(bool rewardedLoaded) { ads.Start(*CoreServices::instance(), rewardedLoaded); }
 
     void ExpectReady(bool ready) {
         EXPECT_EQ(button->enabled(), ready);
@@ -89,11 +70,7 @@ protected:
         EXPECT_EQ(icon->activeSelf(), !ready);
     }
 
-    std::shared_ptr<pellimor::services::FakeAdMediationSdk> sdk =
-        std::make_shared<pellimor::services::FakeAdMediationSdk>();
-    const easel::testing::ScopedCurrent<pellimor::services::AdMediationSdk> sdkCurrent{sdk};
-    const easel::testing::ScopedCurrent<pellimor::services::AttributionSdk> attributionCurrent{
-        std::make_shared<pellimor::services::FakeAttribution>()};
+    testing::FakeAdServices ads;
     std::unique_ptr<easel::testing::TestApp> app;
     easel::Button* button = nullptr;
     easel::EventTrigger* trigger = nullptr;
@@ -129,13 +106,13 @@ TEST_F(RewardLoadWatcherTest, FollowsTheFacadesReadinessAndOnlyAReadyButtonTakes
     app->Tap(kOnButton);
     EXPECT_EQ(clicks, 0) << "a greyed-out button is disabled";
 
-    sdk->SetReady(Varnek::HcAd::SecretConfig().maxRewardedAdUnitId(), true);
+    ads.sdk->SetReady(testing::FakeAdServices::Rewarded(), true);
     app->Advance(1.1f);  // past the one-second readiness cache
     ExpectReady(true);
     app->Tap(kOnButton);
     EXPECT_EQ(clicks, 1);
 
-    sdk->SetReady(Varnek::HcAd::SecretConfig().maxRewardedAdUnitId(), false);
+    ads.sdk->SetReady(testing::FakeAdServices::Rewarded(), false);
     app->Advance(1.1f);
     ExpectReady(false);
 }

@@ -33,6 +33,7 @@
 #include "game/puzzle/PlayTestScene.h"
 #include "game/rewards/BossLevelOverRayManager.h"
 #include "game/rewards/SurpriseOverRayManager.h"
+#include "game/scene/UiParts.h"
 #include "game/ui/UIViewManager.h"
 #include "services/ads/HouseAdNetwork.h"
 #include "services/review/DesktopReview.h"
@@ -45,16 +46,6 @@ using Checker = Varnek::HyperCasual::ReviewRequester::Checker;
 
 // The default bundle's first boss entry ("16_Boss") is at index 15.
 constexpr int kFirstBossIndex = 15;
-
-easel::Button* FindButton(const easel::Transform& root, std::string_view name) {
-    for (int i = 0; i < root.childCount(); ++i) {
-        const easel::Transform* child = root.GetChild(i);
-        if (child->gameObject().name() == name)
-            if (auto* button = child->gameObject().GetComponent<easel::Button>()) return button;
-        if (easel::Button* found = FindButton(*child, name)) return found;
-    }
-    return nullptr;
-}
 
 class GameFlowTest : public testing::PlayTestScene {
 protected:
@@ -134,17 +125,10 @@ protected:
         Stroke(1, 1);
         ASSERT_TRUE(RunUntilState(State::GameOver, 3.f));
     }
-    void Stroke(int mask, int roller) {
-        TapMask(mask);
-        app->Advance(0.4f);
-        TapRoller(roller);
-        app->Advance(0.4f);
-        Roll();
-    }
     BossLevelOverRayManager* Boss() const { return manager->bossOverlay(); }
     void TapBossButton(std::string_view name) {
         ASSERT_NE(Boss(), nullptr);
-        easel::Button* button = FindButton(Boss()->transform(), name);
+        easel::Button* button = UiParts::FindButton(Boss()->gameObject(), name);
         ASSERT_NE(button, nullptr) << name;
         TapUi(*button);
     }
@@ -186,7 +170,7 @@ TEST_F(GameFlowTest, AFirstRunAsksConsentOverTheLoadScreenThenTeaches) {
     EXPECT_TRUE(manager->_loadScreen->activeSelf());  // never an empty frame under the dialog
     EXPECT_EQ(manager->level(), nullptr);
     auto* dialog = easel::FindObjectOfType<Varnek::GdprDialog>();
-    easel::Button* accept = FindButton(dialog->transform(), "AcceptButton");
+    easel::Button* accept = UiParts::FindButton(dialog->gameObject(), "AcceptButton");
     ASSERT_NE(accept, nullptr);
     app->Advance(0.5f);
     TapUi(*accept);
@@ -351,6 +335,38 @@ TEST_F(GameFlowTest, TheTenthLevelAsksForAReviewOnce) {
     ASSERT_TRUE(RunUntilState(State::Game, 8.f));
     EXPECT_EQ(Checker::GetReviewCount(), 1);
     EXPECT_EQ(app->log().Count(easel::LogLevel::Info, "CoTryRequestReview skip."), 0);  // not asked again
+}
+
+// [review] Asked at the first level end from the tenth finished level on while nobody was asked: a boss
+// declined at the tenth, or a run killed before the ask, still gets it.
+TEST_F(GameFlowTest, AReviewMissedAtTheTenthIsAskedAtTheNextLevelEnd) {
+    ASSERT_NO_FATAL_FAILURE(Start(WithGroups(R"({"TestGroup4":"SurpriseRewardPattern_2"})", 10)));
+    ASSERT_NO_FATAL_FAILURE(ClearLevel());
+    ASSERT_TRUE(app->RunUntil([&] { return review->showing(); }, 3.f));
+    EXPECT_EQ(Checker::GetReviewCount(), 1);
+}
+
+// [missing partners] The menu's skin menu does not exist yet: the tap is logged and skipped.
+TEST_F(GameFlowTest, TheMenuWithoutItsSkinMenuLogsAndSkips) {
+    ASSERT_NO_FATAL_FAILURE(Start(Setup::Finished(2)));
+    ASSERT_TRUE(RunUntilState(State::Game));
+    ASSERT_TRUE(manager->_uiViewManager->_menuButton);
+    TapUi(*manager->_uiViewManager->_menuButton);
+    app->Frames(2);
+    EXPECT_EQ(app->log().Count(easel::LogLevel::Error, "OnClickMenu: no skin menu"), 1);
+    EXPECT_EQ(manager->state(), State::Game);
+}
+
+// [late rewards] A hint whose rewarded ad ends after the level has ended is dropped.
+TEST_F(GameFlowTest, AHintRewardAfterTheLevelEndedIsDropped) {
+    ASSERT_NO_FATAL_FAILURE(Start(Setup::Finished(2)));
+    ASSERT_TRUE(RunUntilState(State::Game));
+    ASSERT_TRUE(app->RunUntil([&] { return manager->hud().hintButton; }, 10.f));
+    TapUi(*manager->_uiViewManager->_hintButton);
+    manager->GameOver();  // the level ends while the ad plays
+    ASSERT_NO_FATAL_FAILURE(WatchRewardedAd(*network));
+    EXPECT_EQ(app->log().Count(easel::LogLevel::Info, "HintReward: the reward came after its offer closed"),
+              1);
 }
 
 }  // namespace

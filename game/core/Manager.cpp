@@ -26,6 +26,7 @@
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Color.h"
+#include "engine/render/Graphics.h"
 #include "engine/routine/Awaitables.h"
 #include "engine/storage/Prefs.h"
 #include "engine/text/Quote.h"
@@ -340,7 +341,13 @@ easel::Routine Manager::CoPlayBossOverRay() {
         _bossLevelOverRayManager = overlay;
     }
     _bossLevelOverRayManager->Init(_backGroundManager.get());
-    co_await easel::WaitSeconds{kBossOfferDelay};
+    // The offer's pictures are painted during the wait, one a frame, rather than all on its first frame.
+    const float openAt = easel::Time::time() + kBossOfferDelay;
+    bool painting = _paintAhead && easel::Graphics::drawMode() != easel::Graphics::DrawMode::Off;
+    while (easel::Time::time() < openAt) {
+        if (painting) painting = _paintAhead();
+        co_await easel::WaitFrame{};
+    }
 
     const easel::Ref<Manager> self(this);
     const std::uint64_t serial = _levelSerial;

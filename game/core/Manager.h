@@ -82,6 +82,10 @@ public:
     easel::Ref<easel::SceneObject> _loadScreen;
     easel::Ref<Turtorial> _turtorial;
     easel::Ref<BackGroundManager> _backGroundManager;
+    // Paints one picture of an overlay ahead of its first showing and tells whether more remain (the scene
+    // hands in the boss overlay's); called once a frame while a boss offer waits to open, when frames are
+    // drawn.
+    std::function<bool()> _paintAhead;
 
     // The hint button appears this long after a level was prepared (once, when a rewarded ad is ready).
     static constexpr float SHOW_HINT_TIME = 8.f;

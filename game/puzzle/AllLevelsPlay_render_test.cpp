@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "game/core/CoreServices.h"
 #include "game/core/Manager.h"
 #include "game/core/SaveData.h"
+#include "game/puzzle/DesignSamples.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/LevelInfo.h"
 #include "game/puzzle/LevelInfoData.h"
@@ -46,22 +48,9 @@ namespace {
 
 using easel::Color;
 using easel::testing::TestApp;
+using testing::RgbDistance;
 using json = nlohmann::json;
 using L = SceneLayout;
-
-// The layer on top at mask coordinate (u, v) (bottom row first, as the textures hold them), or -1 for the
-// bare item: a mask pixel of alpha >= 128 takes paint.
-int TopLayerAt(const LevelInfo& info, float u, float v) {
-    int top = -1;
-    for (std::size_t i = 0; i < info.maskTextures.size(); ++i) {
-        const easel::Texture& mask = *info.maskTextures[i];
-        const int x = std::clamp(static_cast<int>(u * static_cast<float>(mask.width())), 0, mask.width() - 1);
-        const int y =
-            std::clamp(static_cast<int>(v * static_cast<float>(mask.height())), 0, mask.height() - 1);
-        if (mask.GetPixel(x, y).a >= 0.5f) top = static_cast<int>(i);
-    }
-    return top;
-}
 
 struct Sample {
     float u, v;
@@ -77,12 +66,8 @@ std::vector<Sample> SamplePoints(const LevelInfo& info) {
     for (int gy = 1; gy < kGrid; ++gy)
         for (int gx = 1; gx < kGrid; ++gx) {
             const float u = static_cast<float>(gx) / kGrid, v = static_cast<float>(gy) / kGrid;
-            const int top = TopLayerAt(info, u, v);
-            bool inside = true;
-            for (const auto& [du, dv] :
-                 {std::pair{kMargin, 0.f}, {-kMargin, 0.f}, {0.f, kMargin}, {0.f, -kMargin}})
-                inside = inside && TopLayerAt(info, u + du, v + dv) == top;
-            if (inside) candidates[top].push_back({u, v, top});
+            if (const std::optional<int> top = testing::SettledTopLayerAt(info, u, v, kMargin))
+                candidates[*top].push_back({u, v, *top});
         }
     std::vector<Sample> picked;
     for (const auto& [layer, points] : candidates)
@@ -91,16 +76,12 @@ std::vector<Sample> SamplePoints(const LevelInfo& info) {
     return picked;
 }
 
-float Distance(const Color& a, const Color& b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
 // Which of the level's colours (-1: the item, k: layer k's paint) lies nearest to `got`.
 int NearestColour(const LevelInfo& info, const Color& got) {
     int nearest = -1;
-    float best = Distance(got, info.TshirtColor);
+    float best = RgbDistance(got, info.TshirtColor);
     for (std::size_t i = 0; i < info.maskTextures.size(); ++i)
-        if (const float d = Distance(got, info.rollerColors[i]); d < best) {
+        if (const float d = RgbDistance(got, info.rollerColors[i]); d < best) {
             best = d;
             nearest = static_cast<int>(i);
         }

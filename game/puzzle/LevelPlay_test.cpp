@@ -111,14 +111,6 @@ protected:
         startedAt = easel::Time::realtimeSinceStartupAsDouble() - Manager::kSlideInSeconds;
     }
 
-    // Mask, roller, roll; then the peel and the masks' return.
-    void Stroke(int mask, int roller) {
-        TapMask(mask);
-        app->Advance(0.4f);
-        TapRoller(roller);
-        app->Advance(0.4f);
-        Roll();
-    }
     // Down at the bottom, five short drag events (the slow ones), then one long one past the stroke's end;
     // the pointer stays down. Returns where it is.
     glm::vec2 RollToEndHolding() {

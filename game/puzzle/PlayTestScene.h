@@ -1,8 +1,8 @@
 #pragma once
 // Tests: the main scene played through injected pointer events. PlayTestScene is the fixture base: the app
 // and its framework manager, the current set's masks and rollers by number, their screen points, taps at
-// them and the roll up the screen. DesktopStandIns swaps the desktop remote configuration (a file of test
-// groups) and analytics (events.jsonl in a folder of its own) in for a test and back out.
+// them, the roll up the screen and a whole stroke. DesktopStandIns swaps the desktop remote configuration (a
+// file of test groups) and analytics (events.jsonl in a folder of its own) in for a test and back out.
 #include <unistd.h>
 
 #include <filesystem>
@@ -75,6 +75,14 @@ protected:
     void TapRoller(int k) { TapOn(*RollerNumbered(k)); }
     // On the default 1080 x 1920 screen: up by almost half its height, past the stroke's end.
     void Roll() { app->Drag({540.f, 500.f}, {540.f, 1400.f}, 20); }
+    // One stroke: the mask, the roller, the roll (then the peel and the masks' return play out).
+    void Stroke(int mask, int roller) {
+        TapMask(mask);
+        app->Advance(0.4f);
+        TapRoller(roller);
+        app->Advance(0.4f);
+        Roll();
+    }
 
     // A tap at the centre of a UI element of an overlay canvas (its world corners are screen points),
     // through the event system.

@@ -299,17 +299,17 @@ TEST_F(BossOverlayTest, ATweenEndingAfterTheComponentWasDestroyedReachesNothing)
     struct Case {
         const char* name;
         bool declineFirst;
-        std::function<float()> value;   // the tweened value
-        float end, lastStep;            // its end, and how near it is one frame before
-        std::function<bool()> reached;  // what the callback would have done
+        std::function<easel::SceneObject*()> target;  // the tweened object (it outlives the component)
+        float end, lastStep;                          // its x at the end, and how near it is one frame before
+        std::function<bool()> reached;                // what the callback would have done
     };
     const Case cases[] = {
-        {"title lands", false, [&] { return manager->_titleLabel->transform().localPosition().x; }, 0.f, 5.f,
+        {"title lands", false, [&] { return manager->_titleLabel.get(); }, 0.f, 5.f,
          [&] { return paint->gameObject().activeSelf(); }},
-        {"item arrives", false, [&] { return manager->_TshirtOffset->transform().localPosition().x; }, 0.f,
-         0.1f, [&] { return LerpT() > 0.f; }},
-        {"item leaves", true, [&] { return manager->_TshirtOffset->transform().localPosition().x; }, -10.f,
-         0.004f, [&] { return declines > 0; }},
+        {"item arrives", false, [&] { return manager->_TshirtOffset.get(); }, 0.f, 0.1f,
+         [&] { return LerpT() > 0.f; }},
+        {"item leaves", true, [&] { return manager->_TshirtOffset.get(); }, -10.f, 0.004f,
+         [&] { return declines > 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,11 +318,15 @@ TEST_F(BossOverlayTest, ATweenEndingAfterTheComponentWasDestroyedReachesNothing)
             game.app->Advance(3.6f);
             Tap(decline);
         }
-        for (int i = 0; i < 600 && std::abs(c.value() - c.end) > c.lastStep; ++i) game.app->Frames(1);
-        ASSERT_GT(std::abs(c.value() - c.end), 0.f) << "one frame before the end";
+        // Read through the object, not the manager: the manager is freed by the destroy.
+        easel::SceneObject* target = c.target();
+        ASSERT_NE(target, nullptr);
+        const auto x = [target] { return target->transform().localPosition().x; };
+        for (int i = 0; i < 600 && std::abs(x() - c.end) > c.lastStep; ++i) game.app->Frames(1);
+        ASSERT_GT(std::abs(x() - c.end), 0.f) << "one frame before the end";
         easel::Destroy(manager);
         game.app->Frames(2);
-        EXPECT_NEAR(c.value(), c.end, 1e-4f) << "the tween played to its end after the destroy";
+        EXPECT_NEAR(x(), c.end, 1e-4f) << "the tween played to its end after the destroy";
         EXPECT_FALSE(c.reached());
 
         // A fresh overlay for the next case.

@@ -15,22 +15,18 @@
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Renderer.h"
-#include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/GameStartup.h"
-#include "game/ads/AppAdManager.h"
-#include "game/ads/SecretConfig.h"
+#include "game/ads/FakeAdServices.h"
 #include "game/core/CoreServices.h"
 #include "game/core/SaveData.h"
 #include "game/rewards/Skin.h"
 #include "game/rewards/SurpriseOverRay.h"
 #include "game/scene/SurpriseOverlayTemplate.h"
-#include "services/ads/FakeAdMediationSdk.h"
-#include "services/attribution/FakeAttribution.h"
 
 namespace Corvane {
 namespace {
@@ -41,14 +37,6 @@ using Events = AdMediationSdk::Events;
 using SkinState = Skin::state;
 using SurpriseState = SurpriseOverRayManager::SurpriseState;
 using OverlayState = SurpriseOverRay::State;
-
-// Ticks the facade every frame, as the game manager does.
-class FacadeTicker : public easel::Component {
-public:
-    void Update() override {
-        if (auto* ads = CoreServices::instance()->adManager()) ads->Update();
-    }
-};
 
 class SurpriseOverRayManagerTest : public ::testing::Test {
 protected:
@@ -63,12 +51,8 @@ protected:
         // As the game manager and the first level leave it: every skin registered, skin 0 worn.
         core->saveData().SetSkinIds(Skin().GetIds());
         core->saveData().SetSkinState(0, SkinState::Select);
-        core->InitializeAd(nullptr);
-        sdk->FireSdkInitialized(AdMediationSdk::ConsentDialogState::DoesNotApply);
-        core->adManager()->Update();
-        ASSERT_TRUE(core->adManager()->Start());
-        sdk->SetReady(Rewarded(), true);
-        easel::CreateObject("AdTicker")->AddComponent<FacadeTicker>();
+        ads.Start(*core, true);
+        if (HasFatalFailure()) return;
         manager = easel::CreateObject("GameManager")->AddComponent<SurpriseOverRayManager>();
     }
     void TearDown() override {
@@ -78,10 +62,10 @@ protected:
         easel::Templates::Clear();
     }
 
-    static std::string Rewarded() { return Varnek::HcAd::SecretConfig().maxRewardedAdUnitId(); }
+    static std::string Rewarded() { return testing::FakeAdServices::Rewarded(); }
     int RewardedShows() const {
         int n = 0;
-        for (const std::string& call : sdk->calls()) n += call == "ShowRewardedAd " + Rewarded();
+        for (const std::string& call : ads.sdk->calls()) n += call == "ShowRewardedAd " + Rewarded();
         return n;
     }
     SkinState StateOf(int id) const { return core->saveData().SkinStates().at(static_cast<std::size_t>(id)); }
@@ -99,19 +83,15 @@ protected:
     // The decline button takes taps once its fade has begun, two seconds after the buttons came up.
     void TapDecline() { app->Tap(SurpriseOverlayTemplate::ScreenCentre(*overlay()._declineButton)); }
     void WatchAd(bool toTheReward) {
-        sdk->Fire(&Events::onRewardedDisplayed, Rewarded());
-        if (toTheReward) sdk->Fire(&Events::onRewardedReceivedReward, Rewarded(), std::string("coin"), 1);
-        sdk->Fire(&Events::onRewardedHidden, Rewarded());
+        ads.sdk->Fire(&Events::onRewardedDisplayed, Rewarded());
+        if (toTheReward) ads.sdk->Fire(&Events::onRewardedReceivedReward, Rewarded(), std::string("coin"), 1);
+        ads.sdk->Fire(&Events::onRewardedHidden, Rewarded());
     }
     bool RunUntilClosed() {
         return app->RunUntil([&] { return !overlay().gameObject().activeSelf(); }, 5.f);
     }
 
-    std::shared_ptr<pellimor::services::FakeAdMediationSdk> sdk =
-        std::make_shared<pellimor::services::FakeAdMediationSdk>();
-    const easel::testing::ScopedCurrent<AdMediationSdk> sdkCurrent{sdk};
-    const easel::testing::ScopedCurrent<pellimor::services::AttributionSdk> attributionCurrent{
-        std::make_shared<pellimor::services::FakeAttribution>()};
+    testing::FakeAdServices ads;
     std::unique_ptr<easel::testing::TestApp> app;
     CoreServices* core = nullptr;
     SurpriseOverRayManager* manager = nullptr;

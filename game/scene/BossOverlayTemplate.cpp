@@ -10,11 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -43,6 +42,7 @@
 #include "game/localization/LocalizeSwitcher.h"
 #include "game/rewards/BossLevelOverRayManager.h"
 #include "game/scene/PuzzleTemplates.h"
+#include "game/scene/SampledPicture.h"
 #include "game/scene/SceneLayout.h"
 #include "game/scene/SceneParts.h"
 #include "game/scene/UiParts.h"
@@ -136,47 +136,22 @@ bool InPolygon(vec2 p, const std::vector<vec2>& points) {
     return inside;
 }
 
-// A picture painted from a colour function of the point (pixels from the picture's centre, y up), four by
-// four samples a pixel for soft edges; made once per name.
-using Paint = std::function<Color(vec2)>;
-std::shared_ptr<const easel::Texture> Picture(const std::string& name, int width, int height,
-                                              const Paint& paint) {
-    static std::map<std::string, std::shared_ptr<const easel::Texture>> made;
-    auto& texture = made[name];
-    if (texture) return texture;
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    const vec2 centre{static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            glm::vec4 sum(0.f);  // premultiplied, so soft edges keep their colour
-            for (int s = 0; s < 16; ++s) {
-                const vec2 p = vec2(static_cast<float>(x) + (static_cast<float>(s % 4) + 0.5f) * 0.25f,
-                                    static_cast<float>(y) + (static_cast<float>(s / 4) + 0.5f) * 0.25f) -
-                               centre;
-                const Color c = paint(p);
-                sum += glm::vec4(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
-            }
-            sum /= 16.f;
-            const float a = sum.a;
-            const glm::vec3 rgb = a > 0.f ? glm::vec3(sum) / a : glm::vec3(1.f);
-            for (const float v : {rgb.r, rgb.g, rgb.b, a})
-                rgba.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)));
-        }
-    texture = std::make_shared<easel::Texture>(name, width, height, std::move(rgba));
-    return texture;
+// The overlay's pictures: painted from a colour function of the point (pixels from the picture's centre, y
+// up) when first drawn, once per name.
+using Paint = SampledPicture::ColorAt;
+std::shared_ptr<const easel::Texture> Picture(const std::string& name, int width, int height, Paint paint) {
+    return SampledPicture::Make(name, width, height, std::move(paint));
 }
 
 Sprite AsSprite(std::shared_ptr<const easel::Texture> texture) {
-    const auto w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
-    std::string name = texture->name();
-    return Sprite{std::move(texture), {0.f, 0.f, w, h}, 100.f, std::move(name)};
+    return SampledPicture::AsSprite(std::move(texture));
 }
 
 // A white shape for tinting from an inside test.
-Sprite Shape(const std::string& name, int width, int height, const std::function<bool(vec2)>& inside) {
-    return AsSprite(Picture(name, width, height,
-                            [&](vec2 p) { return inside(p) ? Color::white() : Color(1.f, 1.f, 1.f, 0.f); }));
+Sprite Shape(const std::string& name, int width, int height, std::function<bool(vec2)> inside) {
+    return AsSprite(Picture(name, width, height, [inside = std::move(inside)](vec2 p) {
+        return inside(p) ? Color::white() : Color(1.f, 1.f, 1.f, 0.f);
+    }));
 }
 
 // A pill face in `face` on its darker lip (the face `kLip` pixels higher), over a soft shadow that takes
@@ -309,6 +284,47 @@ std::shared_ptr<const easel::Texture> ShineArt() {
     });
 }
 
+// The pictures as the overlay uses them, each of one size.
+constexpr vec2 kCardShadowSize = kCardSize + vec2(0.5f);
+
+Sprite CardShadowArt() {
+    return Art::SoftShadow(static_cast<int>(kCardShadowSize.x * 100.f),
+                           static_cast<int>(kCardShadowSize.y * 100.f));
+}
+
+Sprite CardRimArt() {
+    return Art::RoundedRect(static_cast<int>(kCardSize.x * 200.f), static_cast<int>(kCardSize.y * 200.f), 52);
+}
+
+Sprite RibbonArt() {
+    return LippedPill("BossOverlay/Ribbon", kRibbonSize, kCoral, kCoralLip, kButtonShadow);
+}
+
+Sprite PaintFaceArt() {
+    return LippedPill("BossOverlay/PaintFace", kPaintSize, kCoral, kCoralLip, kButtonShadow);
+}
+
+Sprite PaintGrayArt() {
+    return PillSilhouette("BossOverlay/PaintGray", kPaintSize);
+}
+
+Sprite DeclineRingArt() {
+    return PillRing("BossOverlay/DeclineRing", kDeclineSize, 4.f);
+}
+
+Sprite BadgeArt() {
+    return Art::Circle(84);
+}
+
+// Every picture of the overlay, largest first.
+std::vector<std::shared_ptr<const easel::Texture>> AllPictures() {
+    return {PanelArt(),          CardRimArt().texture,     CardShadowArt().texture,
+            RibbonArt().texture, PaintFaceArt().texture,   PaintGrayArt().texture,
+            ShineArt(),          DeclineRingArt().texture, Crown().texture,
+            CrownTrim().texture, BadgeArt().texture,       Spinner().texture,
+            PlayMark().texture};
+}
+
 // [SECTION] Canvas helpers
 
 // Fits the overlay's canvas over the screen: a canvas inside a template of the play area's world is not a
@@ -373,15 +389,9 @@ void BuildStage(SceneObject* root, BossLevelOverRayManager* manager) {
     easel::Transform* item = &offset->transform();
     manager->_TshirtOffset = offset;
 
-    const vec2 shadowSize = kCardSize + vec2(0.5f);
-    Flat("CardShadow", item, {0.05f, -0.12f, kCardShadowZ}, shadowSize,
-         Art::SoftShadow(static_cast<int>(shadowSize.x * 100.f), static_cast<int>(shadowSize.y * 100.f))
-             .texture,
+    Flat("CardShadow", item, {0.05f, -0.12f, kCardShadowZ}, kCardShadowSize, CardShadowArt().texture,
          kCardShadow);
-    Flat("CardRim", item, {0.f, 0.f, kCardRimZ}, kCardSize,
-         Art::RoundedRect(static_cast<int>(kCardSize.x * 200.f), static_cast<int>(kCardSize.y * 200.f), 52)
-             .texture,
-         Color::white());
+    Flat("CardRim", item, {0.f, 0.f, kCardRimZ}, kCardSize, CardRimArt().texture, Color::white());
     Flat("Card", item, {0.f, 0.f, kCardZ}, kCardSize - vec2(2.f * kCardRim), PanelArt(), Color::white());
     easel::MeshRenderer* shine =
         Flat("Shine", item, {0.f, 0.1f, kShineZ}, vec2(kShineSize), ShineArt(), kShineColor);
@@ -444,9 +454,9 @@ void BuildTitle(easel::Transform* canvas, LocalizeSwitcher* switcher, BossLevelO
     SceneObject* root = Node("TitleRoot", canvas, {0.5f, 0.5f}, {0.f, kTitleY}, size);
     SceneObject* title = Node("Title", &root->transform(), {0.5f, 0.5f}, {0.f, 0.f}, size);
     easel::Transform* t = &title->transform();
-    ImageNode(
-        "Ribbon", t, {0.f, -kLip * 0.5f}, kRibbonSize + vec2(2.f * kButtonShadow, kLip + 2.f * kButtonShadow),
-        LippedPill("BossOverlay/Ribbon", kRibbonSize, kCoral, kCoralLip, kButtonShadow), Color::white());
+    ImageNode("Ribbon", t, {0.f, -kLip * 0.5f},
+              kRibbonSize + vec2(2.f * kButtonShadow, kLip + 2.f * kButtonShadow), RibbonArt(),
+              Color::white());
     ImageNode("CrownLip", t, {0.f, 101.f}, {150.f, 110.f}, Crown(), kGoldLip);
     ImageNode("Crown", t, {0.f, 106.f}, {150.f, 110.f}, Crown(), kGold);
     ImageNode("CrownTrim", t, {0.f, 106.f}, {150.f, 110.f}, CrownTrim(), kGoldLip);
@@ -465,18 +475,16 @@ void BuildPaintButton(easel::Transform* canvas, LocalizeSwitcher* switcher,
                                {0.f, 0.f}, drawn);
     easel::Transform* b = &button->transform();
     // The face on the button's own object: what raycasts hit, pops in and sinks when pressed.
-    easel::Image* face = UiParts::AddImage(
-        button, LippedPill("BossOverlay/PaintFace", kPaintSize, kCoral, kCoralLip, kButtonShadow),
-        Color::white(), true);
+    easel::Image* face = UiParts::AddImage(button, PaintFaceArt(), Color::white(), true);
     Switch(switcher, AddLabels(b, {-24.f, kLip * 0.5f + 2.f}, {440.f, 110.f}, 62, kPaintWords, Color::white(),
                                kLabelShade));
 
     // The rewarded-ad badge on the button's end, and the grey-out with its spinner while no ad is ready.
     SceneObject* badge = Node("AdBadge", b, {0.5f, 0.5f}, {222.f, kLip * 0.5f}, {84.f, 84.f});
-    ImageNode("Disc", &badge->transform(), {0.f, 0.f}, {84.f, 84.f}, Art::Circle(84), Color::white());
+    ImageNode("Disc", &badge->transform(), {0.f, 0.f}, {84.f, 84.f}, BadgeArt(), Color::white());
     ImageNode("Play", &badge->transform(), {3.f, 0.f}, {40.f, 40.f}, PlayMark(), kCoral);
     SceneObject* gray = Node("GrayOut", b, {0.5f, 0.5f}, {0.f, 0.f}, kPaintSize + vec2(0.f, kLip));
-    UiParts::AddImage(gray, PillSilhouette("BossOverlay/PaintGray", kPaintSize), kGrayOut);
+    UiParts::AddImage(gray, PaintGrayArt(), kGrayOut);
     SceneObject* loading = Node("Loading", b, {0.5f, 0.5f}, {222.f, kLip * 0.5f}, {72.f, 72.f});
     UiParts::AddImage(loading, Spinner(), Color::white());
 
@@ -501,8 +509,7 @@ void BuildDeclineButton(easel::Transform* canvas, LocalizeSwitcher* switcher,
     SceneObject* root = Node("DeclineRoot", canvas, {0.5f, 0.5f}, {0.f, kDeclineY}, kDeclineSize);
     SceneObject* button = Node(BossOverlayTemplate::kDeclineButtonName.data(), &root->transform(),
                                {0.5f, 0.5f}, {0.f, 0.f}, kDeclineSize);
-    easel::Image* ring = UiParts::AddImage(button, PillRing("BossOverlay/DeclineRing", kDeclineSize, 4.f),
-                                           Color::white(), false);
+    easel::Image* ring = UiParts::AddImage(button, DeclineRingArt(), Color::white(), false);
     SceneObject* label = Node("Label", &button->transform(), {0.5f, 0.5f}, {0.f, 0.f}, kDeclineSize);
     label->AddComponent<easel::CanvasGroup>()->blocksRaycasts = false;
     label->AddComponent<GraphicAlphaLink>()->_source = ring;
@@ -549,12 +556,6 @@ SceneObject* BuildOverlay() {
     return root;
 }
 
-easel::Button* FindButton(const SceneObject& overlay, std::string_view name) {
-    for (easel::Button* button : overlay.GetComponentsInChildren<easel::Button>(true))
-        if (button->gameObject().name() == name) return button;
-    return nullptr;
-}
-
 }  // namespace
 
 // [SECTION] Registration
@@ -563,19 +564,28 @@ void BossOverlayTemplate::Register() {
     easel::Templates::Register(std::string(kPath), BuildOverlay);
 }
 
+bool BossOverlayTemplate::PaintNextPicture() {
+    static std::size_t next = 0;
+    const std::vector<std::shared_ptr<const easel::Texture>> pictures = AllPictures();
+    if (next >= pictures.size()) return false;
+    pictures[next++]->pixels();
+    return next < pictures.size();
+}
+
+std::vector<std::shared_ptr<const easel::Texture>> BossOverlayTemplate::Pictures() {
+    return AllPictures();
+}
+
 easel::Button* BossOverlayTemplate::PaintButton(const SceneObject& overlay) {
-    return FindButton(overlay, kPaintButtonName);
+    return UiParts::FindButton(overlay, kPaintButtonName);
 }
 
 easel::Button* BossOverlayTemplate::DeclineButton(const SceneObject& overlay) {
-    return FindButton(overlay, kDeclineButtonName);
+    return UiParts::FindButton(overlay, kDeclineButtonName);
 }
 
 glm::vec2 BossOverlayTemplate::ScreenCentre(const easel::Graphic& graphic) {
-    const easel::RectTransform* rect = graphic.gameObject().rectTransform();
-    if (!rect) return glm::vec2(graphic.transform().position());
-    const auto corners = rect->GetWorldCorners();
-    return glm::vec2((corners[0] + corners[2]) * 0.5f);
+    return UiParts::ScreenCentre(graphic.gameObject());
 }
 
 }  // namespace Corvane

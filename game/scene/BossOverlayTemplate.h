@@ -7,12 +7,15 @@
 // The layout is centred and follows the screen's width, so 9:16 to 9:21 portrait screens keep it clear of
 // the bottom ad banner and of the sides. The root carries Corvane::BossLevelOverRayManager with every
 // reference set and both buttons bound to it.
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 namespace easel {
 class Button;
+class Texture;
 class Graphic;
 class SceneObject;
 }  // namespace easel
@@ -31,6 +34,13 @@ public:
 
     // Registers the template (again, if called twice). The item models come from the skin templates.
     static void Register();
+
+    // The overlay's pictures are painted in code when first drawn (tens of milliseconds in all). A start-up
+    // wait may paint them ahead, one a call: true while some remain. Their pixels stay in memory until the
+    // overlay is first drawn, so only a run that draws frames gains from it.
+    static bool PaintNextPicture();
+    // Every painted picture of the overlay (shared textures, made when first asked for).
+    static std::vector<std::shared_ptr<const easel::Texture>> Pictures();
 
     // The buttons of a built overlay (searched among inactive objects too), or null.
     static easel::Button* PaintButton(const easel::SceneObject& overlay);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -31,6 +32,7 @@
 #include "game/core/CoreServices.h"
 #include "game/core/Manager.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/puzzle/DesignSamples.h"
 #include "game/puzzle/LevelBuilder.h"
 #include "game/puzzle/LevelRecords.h"
 #include "game/rewards/BossLevelOverRayManager.h"
@@ -42,10 +44,7 @@ namespace Corvane {
 namespace {
 
 using easel::Color;
-
-float Distance(const Color& a, const Color& b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
+using testing::RgbDistance;
 
 struct Case {
     const char* name;
@@ -144,37 +143,24 @@ TEST_P(BossOverlayRenderTest, TheOfferShowsTheDesignOnTheItemOnItsCardWithItsBut
     for (int gy = 1; gy < 24; ++gy)
         for (int gx = 1; gx < 24; ++gx) {
             const float u = static_cast<float>(gx) / 24.f, v = static_cast<float>(gy) / 24.f;
-            auto top = [&](float du, float dv) {
-                int layer = -1;
-                for (std::size_t i = 0; i < info->maskTextures.size(); ++i) {
-                    const easel::Texture& mask = *info->maskTextures[i];
-                    const int x = std::clamp(static_cast<int>((u + du) * mask.width()), 0, mask.width() - 1);
-                    const int y =
-                        std::clamp(static_cast<int>((v + dv) * mask.height()), 0, mask.height() - 1);
-                    if (mask.GetPixel(x, y).a >= 0.5f) layer = static_cast<int>(i);
-                }
-                return layer;
-            };
-            const int layer = top(0.f, 0.f);
-            const float e = 0.03f;
-            if (top(e, 0.f) != layer || top(-e, 0.f) != layer || top(0.f, e) != layer ||
-                top(0.f, -e) != layer)
-                continue;
+            const std::optional<int> settled = testing::SettledTopLayerAt(*info, u, v, 0.03f);
+            if (!settled) continue;
+            const int layer = *settled;
             const Color expected =
                 layer < 0 ? info->TshirtColor : info->rollerColors[static_cast<std::size_t>(layer)];
             const glm::vec3 world =
                 item.TransformPoint({(u - 0.5f) * side, -0.12f + (v - 0.5f) * side, -0.11f});
             ++checked;
-            if (Distance(at(world), expected) > 0.12f) ++wrong;
+            if (RgbDistance(at(world), expected) > 0.12f) ++wrong;
         }
     EXPECT_GT(checked, 100);
     EXPECT_LE(wrong, checked / 50) << "of " << checked << " points of the design";
 
     // The card's white rim beside the item, the boss background outside the card.
-    EXPECT_LT(Distance(at(item.TransformPoint({1.56f, 0.f, 0.f})), Color::white()), 0.05f) << "card rim";
+    EXPECT_LT(RgbDistance(at(item.TransformPoint({1.56f, 0.f, 0.f})), Color::white()), 0.05f) << "card rim";
     const float halfWidth =
         SceneLayout::OrthographicSize(static_cast<float>(c.width) / c.height) * c.width / c.height;
-    EXPECT_LT(Distance(at({halfWidth - 0.03f, 0.f, 0.f}), {0.42f, 0.36f, 0.62f, 1.f}), 0.05f)
+    EXPECT_LT(RgbDistance(at({halfWidth - 0.03f, 0.f, 0.f}), {0.42f, 0.36f, 0.62f, 1.f}), 0.05f)
         << "boss background";
 
     // The paint button's face: coral when an ad is ready, greyed otherwise.
@@ -184,9 +170,9 @@ TEST_P(BossOverlayRenderTest, TheOfferShowsTheDesignOnTheItemOnItsCardWithItsBut
     const Color face =
         frame->GetPixel(static_cast<int>(paint.x - 262.f * scale), static_cast<int>(paint.y + 6.f * scale));
     if (c.adReady) {
-        EXPECT_LT(Distance(face, {1.f, 0.40f, 0.50f, 1.f}), 0.08f) << "coral face";
+        EXPECT_LT(RgbDistance(face, {1.f, 0.40f, 0.50f, 1.f}), 0.08f) << "coral face";
     } else {
-        EXPECT_GT(Distance(face, {1.f, 0.40f, 0.50f, 1.f}), 0.2f) << "greyed face";
+        EXPECT_GT(RgbDistance(face, {1.f, 0.40f, 0.50f, 1.f}), 0.2f) << "greyed face";
     }
 }
 

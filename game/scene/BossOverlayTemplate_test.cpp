@@ -16,18 +16,16 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
-#include "engine/resources/Resources.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextLayout.h"
 #include "game/core/CoreServices.h"
 #include "game/puzzle/LevelTestScene.h"
 #include "game/puzzle/MaskTestSet.h"
 #include "game/rewards/BossLevelOverRayManager.h"
 #include "game/rewards/Skin.h"
 #include "game/scene/SceneLayout.h"
+#include "game/scene/TextFitCheck.h"
 
 namespace Corvane {
 namespace {
@@ -65,20 +63,7 @@ TEST_F(BossOverlayTemplateTest, EachLanguageShowsItsWordsWhichHaveTheirGlyphsAnd
                             text->gameObject().name(), text->text());
             EXPECT_EQ(text->gameObject().activeSelf(), text->gameObject().name() == shown) << where;
             if (text->gameObject().activeSelf()) ++shownTexts;
-            const auto font = easel::Resources::Load<easel::Font>(text->font());
-            ASSERT_TRUE(font) << where << " " << text->font();
-            for (const char32_t cp : easel::TextLayout::Decode(text->text()))
-                EXPECT_NE(font->GlyphIndex(cp), 0)
-                    << where << fmt::format(" U+{:04X}", static_cast<unsigned>(cp));
-            easel::TextLayoutSettings s;
-            const glm::vec2 size = text->gameObject().rectTransform()->sizeDelta();
-            s.rect = {0.f, 0.f, size.x, size.y};
-            s.fontSize = static_cast<float>(text->fontSize());
-            s.alignment = text->alignment();
-            s.wrap = false;
-            const auto layout = easel::TextLayout::Layout(text->text(), s, font->Atlas(text->fontSize()));
-            EXPECT_EQ(layout.lineCount, 1) << where;
-            EXPECT_TRUE(layout.FitsIn(s.rect)) << where << " is " << layout.bounds.width << " wide";
+            testing::ExpectGlyphsAndOneLineFit(*text, where);
         }
         EXPECT_EQ(shownTexts, 3) << "title, paint and decline";
         easel::Scene::current().Destroy(overlay);

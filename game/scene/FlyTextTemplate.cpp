@@ -9,7 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/localization/LocalizationManager.h"
+#include "game/scene/UiParts.h"
 #include "game/ui/FlyText.h"
 #include "game/ui/FlyTextManager.h"
 
@@ -18,7 +18,6 @@ namespace {
 
 using easel::Color;
 using easel::SceneObject;
-using Localization = Varnek::Localization::LocalizationManager;
 
 // The coral of the house-ad cards' button, its deeper shade for the shadow.
 constexpr Color kFace{1.f, 1.f, 1.f, 1.f};
@@ -26,24 +25,15 @@ constexpr Color kOutline{1.f, 0.36f, 0.48f, 1.f};
 constexpr Color kShadow{0.78f, 0.22f, 0.38f, 1.f};
 constexpr glm::vec2 kBox{1000.f, 240.f};
 
-std::string BoldFont() {
-    std::string name = Localization::currentFontFileName();
-    if (const auto at = name.rfind("-Regular"); at != std::string::npos) name.replace(at, 8, "-Bold");
-    return Localization::GetFontFilePath(name);
-}
-
 SceneObject* Centred(const char* name, easel::Transform* parent, glm::vec2 position, glm::vec2 size) {
-    SceneObject* o = easel::CreateUIObject(name, parent);
-    o->rectTransform()->SetAnchorsAndSize({0.5f, 0.5f}, size);
-    o->rectTransform()->setAnchoredPosition(position);
-    return o;
+    return UiParts::Node(name, parent, {0.5f, 0.5f}, position, size);
 }
 
 // One of the three stacked words; `outline` of 0 draws none.
 easel::Text* Label(const char* name, easel::Transform* parent, glm::vec2 offset, const Color& color,
                    float outline) {
     auto* label = Centred(name, parent, offset, kBox)->AddComponent<easel::Text>();
-    label->setFont(BoldFont());
+    label->setFont(UiParts::BoldFont());
     label->setFontSize(FlyTextTemplate::kFontSize);
     label->setAlignment(easel::TextAnchor::MiddleCenter);
     label->setColor(color);

@@ -411,9 +411,7 @@ void HudTemplate::Register() {
 }
 
 easel::Button* HudTemplate::ResetButton(const easel::SceneObject& hud) {
-    for (easel::Button* button : hud.GetComponentsInChildren<easel::Button>(true))
-        if (button->gameObject().name() == kResetButtonName) return button;
-    return nullptr;
+    return UiParts::FindButton(hud, kResetButtonName);
 }
 
 }  // namespace Corvane

@@ -11,12 +11,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Templates.h"
-#include "engine/resources/Resources.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/GlyphAtlas.h"
-#include "engine/ui/TextLayout.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/puzzle/MaskTestSet.h"
+#include "game/scene/TextFitCheck.h"
 #include "game/ui/UIViewManager.h"
 
 namespace Corvane {
@@ -60,22 +58,7 @@ TEST_F(HudTemplateTest, EveryLabelHasItsGlyphsAndFitsItsBoxInEachLanguage) {
                 const std::string where =
                     fmt::format("{} {} \"{}\"", locale, text->gameObject().name(), text->text());
                 ASSERT_FALSE(text->text().empty()) << where;
-                const auto font = easel::Resources::Load<easel::Font>(text->font());
-                ASSERT_TRUE(font) << where << " " << text->font();
-                for (const char32_t cp : easel::TextLayout::Decode(text->text()))
-                    EXPECT_NE(font->GlyphIndex(cp), 0)
-                        << where << fmt::format(" U+{:04X}", static_cast<unsigned>(cp));
-                easel::TextLayoutSettings s;
-                const glm::vec2 size = text->gameObject().rectTransform()->sizeDelta();
-                s.rect = {0.f, 0.f, size.x, size.y};
-                s.fontSize = static_cast<float>(text->fontSize());
-                s.alignment = text->alignment();
-                s.wrap = false;
-                const auto layout = easel::TextLayout::Layout(text->text(), s, font->Atlas(text->fontSize()));
-                EXPECT_EQ(layout.lineCount, 1) << where;
-                EXPECT_TRUE(layout.FitsIn(s.rect))
-                    << where << " is " << layout.bounds.width << " × " << layout.bounds.height << " in "
-                    << size.x << " × " << size.y;
+                testing::ExpectGlyphsAndOneLineFit(*text, where);
             }
         }
         EXPECT_EQ(undo._text->gameObject().rectTransform()->sizeDelta(), undo._attentionTextSize);

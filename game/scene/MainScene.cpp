@@ -355,6 +355,7 @@ void MainScene::Build() {
     manager->_backGroundManager = background;
     manager->_completeLabel = CompleteLabelTemplate::Build();
     manager->_loadScreen = LoadScreenTemplate::Build();
+    manager->_paintAhead = [] { return BossOverlayTemplate::PaintNextPicture(); };
 }
 
 }  // namespace Corvane

@@ -16,6 +16,7 @@
 #include "engine/testing/TestApp.h"
 #include "game/core/CoreServices.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/puzzle/DesignSamples.h"
 #include "game/puzzle/ExampleFactory.h"
 #include "game/puzzle/LevelRecords.h"
 #include "game/scene/SceneLayout.h"
@@ -26,10 +27,7 @@ namespace {
 
 using easel::Color;
 using L = SceneLayout;
-
-float Distance(const Color& a, const Color& b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
+using testing::RgbDistance;
 
 class MainSceneRenderTest : public ::testing::Test {
 protected:
@@ -106,16 +104,16 @@ TEST_F(MainSceneRenderTest, ExampleTextureShowsEachLayerWhereItIsOnTopAndTheItem
                 top < 0 ? info->TshirtColor : info->rollerColors[static_cast<std::size_t>(top)];
             const Color got = picture->GetPixel(px, py);
             // The nearest of the level's colours is the expected one.
-            float best = Distance(got, info->TshirtColor);
+            float best = RgbDistance(got, info->TshirtColor);
             Color nearest = info->TshirtColor;
             for (std::size_t i = 0; i < info->maskTextures.size(); ++i)
-                if (Distance(got, info->rollerColors[i]) < best) {
-                    best = Distance(got, info->rollerColors[i]);
+                if (RgbDistance(got, info->rollerColors[i]) < best) {
+                    best = RgbDistance(got, info->rollerColors[i]);
                     nearest = info->rollerColors[i];
                 }
             ++checked;
             if (top < 0) ++itemSeen;
-            if (Distance(nearest, expected) > 1e-4f || best > 0.2f) ++wrong;
+            if (RgbDistance(nearest, expected) > 1e-4f || best > 0.2f) ++wrong;
         }
     EXPECT_GT(checked, 500);
     EXPECT_GT(itemSeen, 0) << "the level leaves some of the item bare";

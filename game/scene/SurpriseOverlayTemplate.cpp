@@ -58,8 +58,8 @@ using Localization = Varnek::Localization::LocalizationManager;
 
 // [SECTION] The look
 
-constexpr Color kBackdropTop{0.99f, 0.86f, 0.91f, 0.94f};
-constexpr Color kBackdropBottom{0.83f, 0.86f, 1.f, 0.94f};
+constexpr Color kBackdropTop{0.99f, 0.86f, 0.91f, 1.f};
+constexpr Color kBackdropBottom{0.83f, 0.86f, 1.f, 1.f};
 constexpr Color kShineColor{1.f, 0.86f, 0.45f, 1.f};
 constexpr Color kRibbon{1.f, 0.56f, 0.67f, 1.f};
 constexpr Color kRibbonTail{0.93f, 0.44f, 0.57f, 1.f};
@@ -93,21 +93,26 @@ constexpr vec2 kDeclineAt{0.f, -680.f};
 // [SECTION] Painted sprites
 
 // A white sprite of `size` pixels whose alpha is `coverage` at each point (centred pixel coordinates),
-// painted once per name; one unit wide in the world.
-Sprite PaintedSprite(const std::string& name, int size, const std::function<float(vec2)>& coverage) {
+// made once per name and painted when first drawn (so the renderer may drop the pixels once uploaded and
+// paint them again); one unit wide in the world.
+Sprite PaintedSprite(const std::string& name, int size, std::function<float(vec2)> coverage) {
     static std::map<std::string, std::shared_ptr<const easel::Texture>> painted;
     auto& texture = painted[name];
     if (!texture) {
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size * size) * 4, 255);
-        const float half = static_cast<float>(size) * 0.5f;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const vec2 p{static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half};
-                const float a = std::clamp(coverage(p), 0.f, 1.f);
-                rgba[static_cast<std::size_t>(y * size + x) * 4 + 3] =
-                    static_cast<std::uint8_t>(std::lround(a * 255.f));
-            }
-        texture = std::make_shared<easel::Texture>(name, size, size, std::move(rgba));
+        texture = std::make_shared<easel::Texture>(
+            name, size, size, easel::Texture::PixelSource([size, coverage = std::move(coverage)] {
+                std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size * size) * 4, 255);
+                const float half = static_cast<float>(size) * 0.5f;
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x) {
+                        const vec2 p{static_cast<float>(x) + 0.5f - half,
+                                     static_cast<float>(y) + 0.5f - half};
+                        const float a = std::clamp(coverage(p), 0.f, 1.f);
+                        rgba[static_cast<std::size_t>(y * size + x) * 4 + 3] =
+                            static_cast<std::uint8_t>(std::lround(a * 255.f));
+                    }
+                return rgba;
+            }));
     }
     const float s = static_cast<float>(size);
     return Sprite{texture, {0.f, 0.f, s, s}, s, name};
@@ -420,12 +425,6 @@ SceneObject* BuildOverlay() {
     return root;
 }
 
-easel::Button* FindButton(const SceneObject& overlay, std::string_view name) {
-    for (easel::Button* button : overlay.GetComponentsInChildren<easel::Button>(true))
-        if (button->gameObject().name() == name) return button;
-    return nullptr;
-}
-
 }  // namespace
 
 // [SECTION] Registration and finders
@@ -437,23 +436,15 @@ void SurpriseOverlayTemplate::Register() {
 }
 
 easel::Button* SurpriseOverlayTemplate::ClaimButton(const SceneObject& overlay) {
-    return FindButton(overlay, kClaimButtonName);
+    return UiParts::FindButton(overlay, kClaimButtonName);
 }
 
 easel::Button* SurpriseOverlayTemplate::DeclineButton(const SceneObject& overlay) {
-    return FindButton(overlay, kDeclineButtonName);
+    return UiParts::FindButton(overlay, kDeclineButtonName);
 }
 
 glm::vec2 SurpriseOverlayTemplate::ScreenCentre(const easel::Graphic& graphic) {
-    const easel::RectTransform* rect = graphic.gameObject().rectTransform();
-    if (!rect) return glm::vec2(0.f);
-    const auto corners = rect->GetWorldCorners();
-    const vec3 centre = (corners[0] + corners[2]) * 0.5f;
-    const easel::Canvas* canvas = graphic.canvas();
-    // A camera canvas lies in its camera's world; an overlay canvas is in screen pixels already.
-    if (canvas && !canvas->drawsAsOverlay() && canvas->worldCamera)
-        return glm::vec2(canvas->worldCamera->WorldToScreenPoint(centre));
-    return glm::vec2(centre);
+    return UiParts::ScreenCentre(graphic.gameObject());
 }
 
 }  // namespace Corvane

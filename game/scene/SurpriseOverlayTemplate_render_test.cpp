@@ -20,20 +20,17 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/testing/Guards.h"
 #include "engine/testing/Matchers.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Graphic.h"
 #include "game/GameStartup.h"
-#include "game/ads/AppAdManager.h"
-#include "game/ads/SecretConfig.h"
+#include "game/ads/FakeAdServices.h"
 #include "game/core/CoreServices.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/rewards/Skin.h"
 #include "game/rewards/SurpriseOverRay.h"
 #include "game/rewards/SurpriseOverRayManager.h"
-#include "services/ads/FakeAdMediationSdk.h"
-#include "services/attribution/FakeAttribution.h"
+#include "game/scene/UiParts.h"
 
 namespace Corvane {
 namespace {
@@ -44,13 +41,6 @@ using Events = AdMediationSdk::Events;
 
 // The game's clear colour stands in for the game under the overlay.
 constexpr Color kGame{0.15f, 0.55f, 0.35f, 1.f};
-
-class FacadeTicker : public easel::Component {
-public:
-    void Update() override {
-        if (auto* ads = CoreServices::instance()->adManager()) ads->Update();
-    }
-};
 
 struct Case {
     const char* name;
@@ -75,18 +65,14 @@ protected:
         core = CoreServices::instance();
         core->saveData().SetSkinIds(Skin().GetIds());
         core->saveData().SetSkinState(0, Skin::state::Select);
-        core->InitializeAd(nullptr);
-        sdk->FireSdkInitialized(AdMediationSdk::ConsentDialogState::DoesNotApply);
-        core->adManager()->Update();
-        ASSERT_TRUE(core->adManager()->Start());
-        sdk->SetReady(Varnek::HcAd::SecretConfig().maxRewardedAdUnitId(), c.adReady);
+        ads.Start(*core, c.adReady);
+        if (HasFatalFailure()) return;
 
         easel::SceneObject* camera = easel::CreateObject("Main Camera");
         camera->setTag("MainCamera");
         auto* main = camera->AddComponent<easel::Camera>();
         main->setClearFlags(easel::CameraClearFlags::SolidColor);
         main->setBackgroundColor(kGame);
-        easel::CreateObject("AdTicker")->AddComponent<FacadeTicker>();
         manager = easel::CreateObject("GameManager")->AddComponent<SurpriseOverRayManager>();
         app->Frames(1);
     }
@@ -115,11 +101,7 @@ protected:
     }
     SurpriseOverRay& overlay() const { return *manager->surpriseOverRay(); }
 
-    std::shared_ptr<pellimor::services::FakeAdMediationSdk> sdk =
-        std::make_shared<pellimor::services::FakeAdMediationSdk>();
-    const easel::testing::ScopedCurrent<AdMediationSdk> sdkCurrent{sdk};
-    const easel::testing::ScopedCurrent<pellimor::services::AttributionSdk> attributionCurrent{
-        std::make_shared<pellimor::services::FakeAttribution>()};
+    testing::FakeAdServices ads;
     std::unique_ptr<easel::testing::TestApp> app;
     CoreServices* core = nullptr;
     SurpriseOverRayManager* manager = nullptr;
@@ -142,11 +124,7 @@ TEST_P(SurpriseOverlayRenderTest, TheOfferCoversTheGameAndKeepsItsPartsInPlace) 
         EXPECT_GT(got.r + got.g + got.b, 2.4f) << "light, pastel: " << got.ToHex();
     }
     // The ribbon beside the header text, the garment in the middle.
-    const easel::SceneObject* ribbon = nullptr;
-    overlay().gameObject().VisitTree(true, [&](const easel::SceneObject& o) {
-        if (o.name() == "Ribbon") ribbon = &o;
-        return ribbon == nullptr;
-    });
+    const easel::SceneObject* ribbon = UiParts::FindInTree(overlay().gameObject(), "Ribbon", true);
     ASSERT_NE(ribbon, nullptr);
     const glm::vec2 header = SurpriseOverlayTemplate::ScreenCentre(*ribbon->GetComponent<easel::Graphic>());
     EXPECT_TRUE(easel::testing::NearRgb(At(*frame, header + glm::vec2(w * 0.33f, 0.f)),
@@ -167,10 +145,10 @@ TEST_P(SurpriseOverlayRenderTest, TheOfferCoversTheGameAndKeepsItsPartsInPlace) 
     // The claim: the stamp lands over the garment.
     if (!c.adReady) return;
     app->Tap(claim);
-    sdk->Fire(&Events::onRewardedDisplayed, Varnek::HcAd::SecretConfig().maxRewardedAdUnitId());
-    sdk->Fire(&Events::onRewardedReceivedReward, Varnek::HcAd::SecretConfig().maxRewardedAdUnitId(),
-              std::string("coin"), 1);
-    sdk->Fire(&Events::onRewardedHidden, Varnek::HcAd::SecretConfig().maxRewardedAdUnitId());
+    ads.sdk->Fire(&Events::onRewardedDisplayed, testing::FakeAdServices::Rewarded());
+    ads.sdk->Fire(&Events::onRewardedReceivedReward, testing::FakeAdServices::Rewarded(), std::string("coin"),
+                  1);
+    ads.sdk->Fire(&Events::onRewardedHidden, testing::FakeAdServices::Rewarded());
     ASSERT_EQ(overlay().state(), SurpriseOverRay::State::PlayClaim);
     app->Advance(0.6f);
     const auto claimed = Shot("-claimed");

@@ -7,19 +7,16 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
-#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextLayout.h"
 #include "game/localization/LocalizationKey.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/puzzle/MaskTestSet.h"
 #include "game/rewards/SurpriseOverRay.h"
+#include "game/scene/TextFitCheck.h"
 
 namespace Corvane {
 namespace {
@@ -56,21 +53,7 @@ TEST_F(SurpriseOverlayTemplateTest, EveryLabelHasItsGlyphsAndFitsItsBoxInEachLan
             const std::string where =
                 fmt::format("{} {} \"{}\"", locale, text->gameObject().name(), text->text());
             ASSERT_FALSE(text->text().empty()) << where;
-            const auto font = easel::Resources::Load<easel::Font>(text->font());
-            ASSERT_TRUE(font) << where << " " << text->font();
-            for (const char32_t cp : easel::TextLayout::Decode(text->text()))
-                EXPECT_NE(font->GlyphIndex(cp), 0)
-                    << where << fmt::format(" U+{:04X}", static_cast<unsigned>(cp));
-            easel::TextLayoutSettings s;
-            const glm::vec2 size = text->gameObject().rectTransform()->sizeDelta();
-            s.rect = {0.f, 0.f, size.x, size.y};
-            s.fontSize = static_cast<float>(text->fontSize());
-            s.alignment = text->alignment();
-            s.wrap = false;
-            const auto layout = easel::TextLayout::Layout(text->text(), s, font->Atlas(text->fontSize()));
-            EXPECT_EQ(layout.lineCount, 1) << where;
-            EXPECT_TRUE(layout.FitsIn(s.rect))
-                << where << " is " << layout.bounds.width << " wide in " << size.x;
+            testing::ExpectGlyphsAndOneLineFit(*text, where);
             ++checked;
         }
         EXPECT_EQ(checked, 4) << "header, claim, decline, get label";

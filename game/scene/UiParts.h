@@ -1,8 +1,10 @@
 #pragma once
 // UiParts: the steps every UI template repeats — an anchored UI node, an image, a text in the current
 // language's bold face, a white card with its soft shadow — and the palette the HUD and the overlays share
-// (the soft pastels of the garments and the house-ad cards, ink for text).
+// (the soft pastels of the garments and the house-ad cards, ink for text); and the two readers the tests and
+// the bot use on any built UI: a button by name, and the screen point at an object's middle.
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -10,6 +12,7 @@
 #include "engine/render/Texture.h"
 
 namespace easel {
+class Button;
 class Image;
 class SceneObject;
 class Text;
@@ -39,5 +42,15 @@ easel::Text* TextNode(const char* name, easel::Transform* parent, glm::vec2 posi
                       int fontSize, const std::string& text);
 // A white rounded card with a soft shadow under it, on `o`.
 easel::Image* Card(easel::SceneObject* o, int width, int height, int radius, bool raycast);
+
+// The first object called `name` in the tree of `root`, `root` included (inactive ones too when asked), or
+// null.
+easel::SceneObject* FindInTree(const easel::SceneObject& root, std::string_view name, bool includeInactive);
+// The first button called `name` in the tree of `root` (inactive objects too), or null.
+easel::Button* FindButton(const easel::SceneObject& root, std::string_view name);
+// The screen point (render pixels, bottom-left origin) at the middle of a UI object, whatever its canvas
+// draws as: an overlay canvas is in screen pixels already, a camera canvas is seen through its camera (the
+// main one when it names none). An object without a rectangle gives its position.
+glm::vec2 ScreenCentre(const easel::SceneObject& object);
 
 }  // namespace Corvane::UiParts

@@ -18,8 +18,6 @@ using easel::Transform;
 
 namespace {
 using W = HouseAdWidgets;
-constexpr Color kInk{0.16f, 0.14f, 0.26f};
-constexpr Color kMuted{0.45f, 0.43f, 0.55f};
 }  // namespace
 
 HouseAdBanner* HouseAdBanner::Build(Transform& parent) {
@@ -35,14 +33,14 @@ HouseAdBanner* HouseAdBanner::Build(Transform& parent) {
                HouseAdArt::Garment(88, 82), Color::white());
 
     W::Label("Title", t, {0.f, 0.5f}, {154.f, 24.f}, {520.f, 60.f}, "Pellimor",
-             {44, kInk, TextAnchor::MiddleLeft, true});
+             {44, W::kInk, TextAnchor::MiddleLeft, true});
     W::Label("Tagline", t, {0.f, 0.5f}, {156.f, -30.f}, {520.f, 44.f}, "Peel the tape, reveal the colours",
-             {28, kMuted, TextAnchor::MiddleLeft, false});
+             {28, W::kMuted, TextAnchor::MiddleLeft, false});
 
     SceneObject* mark = W::Node("AdMark", t, {0.f, 1.f}, {0.f, 0.f}, {54.f, 34.f});
     W::Picture(mark, HouseAdArt::RoundedRect(54, 34, 6), {1.00f, 0.76f, 0.20f});
     W::Label("Text", mark->transform(), {0.5f, 0.5f}, {0.f, 1.f}, {54.f, 34.f}, "Ad",
-             {22, kInk, TextAnchor::MiddleCenter, true});
+             {22, W::kInk, TextAnchor::MiddleCenter, true});
 
     SceneObject* play = W::Node("Play", t, {1.f, 0.5f}, {-24.f, 0.f}, {200.f, 90.f});
     Image* face = W::Picture(play, HouseAdArt::RoundedRect(200, 90, 45), {1.00f, 0.36f, 0.47f});

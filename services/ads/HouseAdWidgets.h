@@ -22,6 +22,14 @@ namespace pellimor::services {
 class HouseAdWidgets {
 public:
     static constexpr const char* kFont = "Fonts/NotoSansCJKjp-Regular";
+    // The overlays' text colours: ink for titles and labels, muted for the lines under them.
+    static constexpr easel::Color kInk{0.16f, 0.14f, 0.26f};
+    static constexpr easel::Color kMuted{0.45f, 0.43f, 0.55f};
+    // Anchor points of a parent (0..1 each way).
+    static constexpr glm::vec2 kCenter{0.5f, 0.5f};
+    static constexpr glm::vec2 kTop{0.5f, 1.f};
+    static constexpr glm::vec2 kTopLeft{0.f, 1.f};
+    static constexpr glm::vec2 kTopRight{1.f, 1.f};
 
     // A screen-space canvas drawn above the game's at `sortingOrder`, kept across scene loads; the
     // HouseAdDriver on it fits the 1080 × 1920 reference layout to the screen every frame.

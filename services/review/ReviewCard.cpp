@@ -24,14 +24,8 @@ namespace {
 
 using W = HouseAdWidgets;
 
-constexpr glm::vec2 kCenter{0.5f, 0.5f};
-constexpr glm::vec2 kTop{0.5f, 1.f};
-constexpr glm::vec2 kTopLeft{0.f, 1.f};
-
 constexpr Color kBackdrop{0.05f, 0.04f, 0.10f, 0.62f};
 constexpr Color kCardColor{1.f, 0.995f, 0.985f};
-constexpr Color kInk{0.16f, 0.14f, 0.26f};
-constexpr Color kMuted{0.45f, 0.43f, 0.55f};
 constexpr Color kStarOff{0.86f, 0.86f, 0.91f};
 constexpr Color kStarOn{1.00f, 0.76f, 0.20f};
 constexpr Color kSubmit{0.24f, 0.47f, 0.92f};
@@ -46,9 +40,9 @@ Button* PillButton(const std::string& name, Transform& card, glm::vec2 position,
                    const Color& face, const Color& ink, const std::string& font,
                    std::function<void()> onClick) {
     const int w = static_cast<int>(kButtonWidth), h = static_cast<int>(kButtonHeight);
-    SceneObject* node = W::Node(name, card, kTop, position, {kButtonWidth, kButtonHeight});
+    SceneObject* node = W::Node(name, card, W::kTop, position, {kButtonWidth, kButtonHeight});
     Image* image = W::Picture(node, HouseAdArt::RoundedRect(w, h, h / 2), face);
-    Text* text = W::Label("Text", node->transform(), kCenter, {0.f, 3.f}, {kButtonWidth, kButtonHeight},
+    Text* text = W::Label("Text", node->transform(), W::kCenter, {0.f, 3.f}, {kButtonWidth, kButtonHeight},
                           label, {46, ink, TextAnchor::MiddleCenter, true});
     text->setFont(font);
     return W::MakeButton(node, image, std::move(onClick));
@@ -88,10 +82,10 @@ ReviewCard* ReviewCard::Build(Transform& parent, const Texts& texts, const std::
 
     Transform& s = screen->transform();
     W::Picture(
-        "CardShadow", s, kCenter, {0.f, -24.f}, {kCardWidth + 120.f, kCardHeight + 120.f},
+        "CardShadow", s, W::kCenter, {0.f, -24.f}, {kCardWidth + 120.f, kCardHeight + 120.f},
         HouseAdArt::SoftShadow(static_cast<int>(kCardWidth + 120.f), static_cast<int>(kCardHeight + 120.f)),
         {1.f, 1.f, 1.f, 0.45f});
-    SceneObject* cardNode = W::Node("Card", s, kCenter, {0.f, 0.f}, {kCardWidth, kCardHeight});
+    SceneObject* cardNode = W::Node("Card", s, W::kCenter, {0.f, 0.f}, {kCardWidth, kCardHeight});
     W::Picture(cardNode,
                HouseAdArt::RoundedRect(static_cast<int>(kCardWidth), static_cast<int>(kCardHeight), 48),
                kCardColor);
@@ -101,27 +95,27 @@ ReviewCard* ReviewCard::Build(Transform& parent, const Texts& texts, const std::
                      const std::string& text, const W::TextStyle& style) {
         W::Label(name, card, anchor, at, size, text, style)->setFont(texts.font);
     };
-    W::AppIcon(card, kTopLeft, {60.f, -60.f}, 150.f);
-    label("AppName", kTopLeft, {240.f, -66.f}, {620.f, 80.f}, appName,
-          {60, kInk, TextAnchor::MiddleLeft, true});
-    label("Prompt", kTopLeft, {242.f, -146.f}, {620.f, 60.f}, texts.prompt,
-          {40, kMuted, TextAnchor::MiddleLeft, false});
-    label("Hint", kTop, {0.f, -270.f}, {820.f, 60.f}, texts.hint,
-          {42, kInk, TextAnchor::MiddleCenter, false});
+    W::AppIcon(card, W::kTopLeft, {60.f, -60.f}, 150.f);
+    label("AppName", W::kTopLeft, {240.f, -66.f}, {620.f, 80.f}, appName,
+          {60, W::kInk, TextAnchor::MiddleLeft, true});
+    label("Prompt", W::kTopLeft, {242.f, -146.f}, {620.f, 60.f}, texts.prompt,
+          {40, W::kMuted, TextAnchor::MiddleLeft, false});
+    label("Hint", W::kTop, {0.f, -270.f}, {820.f, 60.f}, texts.hint,
+          {42, W::kInk, TextAnchor::MiddleCenter, false});
 
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2.f) * kStarPitch;
         SceneObject* star =
-            W::Node("Star" + std::to_string(i + 1), card, kTop, {x, -360.f}, {kStarSize, kStarSize});
+            W::Node("Star" + std::to_string(i + 1), card, W::kTop, {x, -360.f}, {kStarSize, kStarSize});
         Image* image = W::Picture(star, HouseAdArt::Star(static_cast<int>(kStarSize)), kStarOff);
         self->starImages_[static_cast<std::size_t>(i)] = image;
         self->starButtons_[static_cast<std::size_t>(i)] =
             W::MakeButton(star, image, [self, i] { self->Choose(i + 1); });
     }
-    label("Note", kTop, {0.f, -530.f}, {820.f, 50.f}, texts.note,
-          {30, kMuted, TextAnchor::MiddleCenter, false});
+    label("Note", W::kTop, {0.f, -530.f}, {820.f, 50.f}, texts.note,
+          {30, W::kMuted, TextAnchor::MiddleCenter, false});
 
-    self->notNow_ = PillButton("NotNowButton", card, {-210.f, -640.f}, texts.notNow, kNotNow, kInk,
+    self->notNow_ = PillButton("NotNowButton", card, {-210.f, -640.f}, texts.notNow, kNotNow, W::kInk,
                                texts.font, [self] { self->Finish(false); });
     self->submit_ = PillButton("SubmitButton", card, {210.f, -640.f}, texts.submit, kSubmit, Color::white(),
                                texts.font, [self] { self->Finish(true); });
