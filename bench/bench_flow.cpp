@@ -8,7 +8,8 @@
 //       CPU time in all, and the same from every sample of every pixel for comparison. Goal: <= 50 ms in all
 //       (three frames), on a drawn frame but never on a level-change frame.
 //   (c) the same with frames drawn (EGL headless, llvmpipe): every 30th frame and every frame the game asks
-//       for, in a child process of its own so that (b) is not coloured by it. Goal <= 150 MB.
+//       for, in a child process of its own so that (b) is not coloured by it. Goal <= 150 MB. It also prints
+//       the GL driver's share (an empty scene with one drawn frame) and the game's above it.
 // Options: --levels N (default 50), --draw-every K (default 30), --drawn (only (c), in this process),
 // --headless (only (a) and (b)).
 // Not a Google Benchmark: one run of the flow is the measurement. Exits 1 when the player fails.
@@ -167,6 +168,29 @@ std::string FreshDataDir(const char* tag) {
     return dir;
 }
 
+// RSS of this process after one drawn frame of an empty scene: what the GL driver (here the software
+// rasterizer) costs before the game draws anything.
+double DriverBaselineMb() {
+    easel::Debug::SetEcho(false);
+    easel::Graphics::setDrawMode(easel::Graphics::DrawMode::OnRequest);
+    {
+        easel::AppSettings settings;
+        const std::string dir = FreshDataDir("baseline");
+        settings.dataDir = dir;
+        settings.useEnvironmentLocale = false;
+        easel::App app(settings, std::make_unique<easel::HeadlessPlatform>());
+        app.Start([] {});
+        easel::Graphics::RequestFrame();
+        app.Frame();
+        easel::Graphics::RequestFrame();
+        app.Frame();
+        std::filesystem::remove_all(dir);
+    }
+    const double rss = RssMb();
+    easel::Graphics::Shutdown();
+    return rss;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,12 +210,18 @@ int main(int argc, char** argv) {
     }
 
     if (drawnOnly) {
+        const double driver = DriverBaselineMb();
         const std::string dir = FreshDataDir("drawn");
         const FlowResult drawn = RunFlow(levels, true, drawEvery, dir);
         std::filesystem::remove_all(dir);
         PrintRss(
             fmt::format("(c) {} levels, frames drawn (every {}th and on request)", levels, drawEvery).c_str(),
             drawn.rss, kDrawnGoalMb);
+        const double peak = drawn.rss.empty() ? 0.0 : *std::max_element(drawn.rss.begin(), drawn.rss.end());
+        fmt::print(
+            "    of it the GL driver with an empty scene and one drawn frame: {:.1f} MB; the game above it: "
+            "max {:.1f} MB\n",
+            driver, peak - driver);
         fmt::print(
             "    GPU texture copies at the last level end: {:.1f} MB, of them reloadable {:.1f} MB (budget "
             "{} MB)\n",
