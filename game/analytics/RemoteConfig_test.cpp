@@ -1,3 +1,9 @@
+// Index of this file:
+// [SECTION] Fixture
+// [SECTION] Defaults and log lines
+// [SECTION] Slots
+// [SECTION] Fixing the test groups
+
 #include "game/analytics/RemoteConfig.h"
 
 #include <cmath>
@@ -30,6 +36,8 @@ using Status = pellimor::services::AnalyticsService::DependencyStatus;
 using FetchStatus = pellimor::services::RemoteConfigService::LastFetchStatus;
 using TestGroup = RemoteConfig::TestGroup;
 using Data = RemoteConfig::InterstitialData;
+
+// [SECTION] Fixture
 
 class RemoteConfigTest : public ::testing::Test {
 protected:
@@ -71,6 +79,8 @@ protected:
         std::make_unique<Varnek::FirebaseWrapper>((app.dataDir() / "cache.json").string(), analytics, remote);
     SaveData saveData;
 };
+
+// [SECTION] Defaults and log lines
 
 TEST(RemoteConfigTestGroup, MembersNameTheSlots) {
     const std::vector<std::pair<TestGroup, std::string_view>> table = {
@@ -187,6 +197,8 @@ std::string Int(std::int32_t v) {
 std::string Bool(bool v) {
     return v ? "true" : "false";
 }
+
+// [SECTION] Slots
 
 class RemoteConfigSlotTest : public RemoteConfigTest, public ::testing::WithParamInterface<SlotCase> {};
 
@@ -320,6 +332,8 @@ TEST_F(RemoteConfigTest, InterstitialLogShowsCharacterAndFloatsAsDotNetWritesThe
         EXPECT_TRUE(app.log().Contains(c.line)) << ::testing::PrintToString(ABLines());
     }
 }
+
+// [SECTION] Fixing the test groups
 
 TEST_F(RemoteConfigTest, StoredSlotsAreSentAsUserProperties) {
     StartWrapper();

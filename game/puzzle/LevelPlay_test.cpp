@@ -1,3 +1,10 @@
+// Index of this file:
+// [SECTION] Fixture
+// [SECTION] Playing levels
+// [SECTION] Undo and reset
+// [SECTION] Hint
+// [SECTION] HUD, voices and the clear
+
 // Levels played end to end in the main scene, through injected pointer events (taps and drags → event
 // system → main button → framework manager → level → raycasts), with the desktop stand-ins of the device
 // services: remote configuration from a file, analytics into events.jsonl, the house-ad network.
@@ -54,6 +61,8 @@ namespace {
 
 using easel::testing::TestApp;
 using GameState = Level::GameState;
+
+// [SECTION] Fixture
 
 class LevelPlayTest : public testing::PlayTestScene {
 protected:
@@ -152,6 +161,8 @@ protected:
     HandManager* hand = nullptr;
     double startedAt = 0.0;  // about when the level's Init ran
 };
+
+// [SECTION] Playing levels
 
 TEST_F(LevelPlayTest, TheTutorialLevelThenAThreeLayerLevelWithOrderUnderAUseLimit) {
     Start(R"({"TestGroup1":"UsageLimitType_1","TestGroup9":"FlyTextType_1"})");
@@ -353,6 +364,8 @@ TEST_F(LevelPlayTest, AStrokeRollsSlowThenFastCoastsTenFramesAndCompletesOnlyOnR
     EXPECT_EQ(level().selectedRoller(), nullptr);
 }
 
+// [SECTION] Undo and reset
+
 TEST_F(LevelPlayTest, UndoStepsBackAndAnUndoneFinishedStrokeCompletesNothing) {
     Start(R"({"TestGroup1":"UsageLimitType_1"})", 1);
     TapMask(2);
@@ -464,6 +477,8 @@ TEST_F(LevelPlayTest, ResetEmptiesTheItemRefillsTheCountersAndReturnsTheCountToZ
     EXPECT_EQ(manager->hud().hintHandPosition, MaskNumbered(1)->transform().position() + Level::kHandOffset);
 }
 
+// [SECTION] Hint
+
 TEST_F(LevelPlayTest, AHintDuringAPeelWaitsForItAndAfterTheClearDoesNothing) {
     Start("{}", 1);
     // A set without a roller for the next layer: the hint logs and changes nothing.
@@ -518,6 +533,8 @@ TEST_F(LevelPlayTest, WithoutOrderTheHintNamesTheLowestLayerNotYetRightAndOnlyTh
     EXPECT_EQ(manager->hud().hintHandPosition, MaskNumbered(1)->transform().position() + Level::kHandOffset);
     EXPECT_LT(MaskNumbered(2)->transform().position().z, -4.f);
 }
+
+// [SECTION] HUD, voices and the clear
 
 TEST_F(LevelPlayTest, TheUndoAttentionShowsOnlyUnderRuleTwo) {
     for (const char* rule : {"0", "1", "2"}) {
