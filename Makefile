@@ -1,10 +1,12 @@
 # Thin wrapper over the CMake presets. `make play` and `make test` install what is missing first.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
+SOAK_LEVELS ?= 1000
+SOAK_SEED ?= 1
 PLAY_ARGS ?=
 
-.PHONY: deps play test test-asan test-asan-clang bench fuzz ad-screenshots level-screenshots play-screenshots fly-emoji \
-	flow-screenshots \
+.PHONY: deps play test package package-icon test-asan test-asan-clang test-crash soak bench fuzz ad-screenshots level-screenshots play-screenshots fly-emoji \
+	flow-screenshots reward-screenshots web web-serve \
 	check-levels format format-check clean
 
 deps:
@@ -35,10 +37,42 @@ test-asan-clang: deps
 	cmake --build --preset asan-clang -j $(JOBS) --target unit_tests
 	ctest --preset asan-clang -j $(JOBS) -L unit
 
+# The crash test of progress: 300 kills (SIGKILL at seeded moments, and inside every step of the atomic
+# writes of savedata.bin and prefs.json) over two soaks side by side; no level lost, no file set aside.
+test-crash: deps
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS) --target pellimor
+	/usr/bin/python3 tools/kill_restart_soak.py build/dev/app/pellimor --seed 1 --levels 40 --kills 300 --lanes 2
+
+# The long soak under ASan + UBSan + LSan: SOAK_LEVELS autoplayed levels (default 1000; CI runs 200) on one
+# data folder, house ads on, offers accepted and declined; RSS must stay flat, no sanitizer report, no
+# unexpected error line (tools/soak.py).
+soak: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS) --target pellimor
+	/usr/bin/python3 tools/soak.py build/asan/app/pellimor --levels $(SOAK_LEVELS) --seed $(SOAK_SEED)
+
+# Every benchmark of the release build, and the report build/release/bench-report.md (each figure beside its
+# goal, with the machine it came from).
 bench: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
-	bash bench/run.sh build/release
+	bash bench/report.sh build/release
+
+# The Debian package build/release/package/pellimor_<version>_<arch>.deb (CPack; release preset), then
+# tools/package_test.sh on it: unpacked into a scratch root, the installed game plays one level headless.
+package: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target pellimor pellimor_build_version
+	rm -f build/release/package/pellimor_*.deb
+	cd build/release && cpack -G DEB >/dev/null
+	bash tools/package_test.sh $$(ls build/release/package/pellimor_*.deb) build/release
+
+# Redraws packaging/pellimor.png, the icon of the desktop entry (the house ads' app icon; headless, EGL).
+package-icon: deps
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS) --target app_icon
+	./build/dev/app_icon packaging/pellimor.png
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
@@ -73,6 +107,13 @@ flow-screenshots: deps
 	cmake --build --preset dev -j $(JOBS) --target pellimor
 	/usr/bin/python3 tools/flow_screenshots.py build/dev/app/pellimor docs
 
+# Redraws docs/review-overlay-{ja,en,cn}.png, docs/skin-menu-{ja,en,cn}.png and docs/debug-menu.png over the
+# real game, headless (EGL), with automatic resolution off.
+reward-screenshots: deps
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS) --target reward_screenshots
+	./build/dev/app/reward_screenshots docs
+
 # Redraws the praise stickers assets/Fly_Emoji/*.png and their sheet docs/fly-emoji.png (byte-identical when
 # nothing changed).
 fly-emoji:
@@ -84,8 +125,22 @@ check-levels: deps
 	cmake --build --preset dev -j $(JOBS) --target level_checker
 	./build/dev/tools/level_checker
 
+# The web page in build/web/dist/: index.html, pellimor.js, pellimor.wasm and pellimor.data (the assets),
+# built with Debian's emscripten (installed on first use; the preset sets the NODE_PATH it needs).
+WEB_PORT ?= 8000
+
+web:
+	@bash scripts/install-deps.sh web
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS) --target pellimor
+
+# Serves build/web/dist/ on this machine only, for a browser at the printed address.
+web-serve: web
+	@echo "web-serve: http://localhost:$(WEB_PORT)/ (Ctrl-C stops)"
+	/usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web/dist
+
 # Every C++ file we write, in every folder.
-FORMAT_FILES = $(shell find engine services game app bench tools fuzz \( -name '*.h' -o -name '*.cpp' \) -print)
+FORMAT_FILES = $(shell find engine services game app bench tools fuzz packaging \( -name '*.h' -o -name '*.cpp' \) -print)
 
 format:
 	clang-format -i $(FORMAT_FILES)

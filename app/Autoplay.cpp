@@ -3,6 +3,7 @@
 // [SECTION] The wrapped platform
 // [SECTION] Bookkeeping
 // [SECTION] Overlays
+// [SECTION] The skin menu
 // [SECTION] The level
 // [SECTION] Pointer
 
@@ -39,7 +40,12 @@
 #include "game/puzzle/Mask.h"
 #include "game/puzzle/MaskRollerManager.h"
 #include "game/puzzle/PaintRoller.h"
+#include "game/rewards/MenuButton.h"
+#include "game/rewards/Skin.h"
+#include "game/rewards/SkinMenuOverRayManager.h"
+#include "game/scene/SkinMenuTemplate.h"
 #include "game/scene/UiParts.h"
+#include "game/ui/UIViewManager.h"
 #include "services/ads/AdMediationSdk.h"
 #include "services/ads/HouseAdDebugger.h"
 #include "services/ads/HouseAdNetwork.h"
@@ -58,6 +64,9 @@ constexpr std::string_view kBossAcceptButton = "PaintButton";
 constexpr std::string_view kSurpriseAcceptButton = "ClaimButton";
 constexpr std::string_view kOfferDeclineButton = "DeclineButton";
 constexpr std::array<std::string_view, 1> kReviewDismissButtons = {"NotNowButton"};
+// The rating overlay and its button that moves on.
+constexpr std::string_view kRatingOverlay = "ReviewRequesterOverlay";
+constexpr std::string_view kRatingNextButton = "NextButton";
 
 // A button counts as shown once it is mostly opaque and mostly grown.
 constexpr float kShownAlpha = 0.5f;
@@ -161,6 +170,28 @@ Corvane::PaintRoller* RollerNumbered(const Corvane::Level& level, int k) {
     return nullptr;
 }
 
+// The rating overlay's next button, while the overlay is up.
+easel::Button* RatingNextButton() {
+    for (easel::Button* button : easel::FindObjectsOfType<easel::Button>()) {
+        if (button->gameObject().name() != kRatingNextButton) continue;
+        for (const easel::Transform* t = &button->transform(); t; t = t->parent())
+            if (t->gameObject().name() == kRatingOverlay) return button;
+    }
+    return nullptr;
+}
+
+// The skin menu while it is open, or null.
+Corvane::SkinMenuOverRayManager* OpenMenu() {
+    Corvane::SkinMenuOverRayManager* menu = easel::FindObjectOfType<Corvane::SkinMenuOverRayManager>();
+    return menu && menu->gameObject().activeInHierarchy() ? menu : nullptr;
+}
+
+Corvane::Skin::state SkinStateOf(int id) {
+    const auto& states = Corvane::CoreServices::instance()->saveData().SkinStates();
+    return id >= 0 && static_cast<std::size_t>(id) < states.size() ? states[static_cast<std::size_t>(id)]
+                                                                   : Corvane::Skin::state::NotShow;
+}
+
 std::string_view OfferName(bool boss) {
     return boss ? "boss offer" : "surprise offer";
 }
@@ -225,7 +256,7 @@ void Autoplay::Step() {
     if (!started_) {
         started_ = true;
         levelSince_ = now;
-        lastSeenIndex_ = core->saveData().lastLevelIndex();
+        lastSeenIndex_ = startIndex_ = core->saveData().lastLevelIndex();
         easel::Debug::Logf("autoplay: playing {} level{} from level index {}, offers: {}", options_.levels,
                            options_.levels == 1 ? "" : "s", lastSeenIndex_,
                            options_.choice == BotChoice::Accept ? "accept" : "decline");
@@ -246,7 +277,8 @@ void Autoplay::Step() {
         return;
     }
     if (now < nextActionAt_) return;
-    if (HandleAdCard() || HandleConsent() || HandleReview() || HandleOffer(now)) return;
+    if (HandleAdCard() || HandleConsent() || HandleReview() || HandleOffer(now) || HandleSkinMenu(now))
+        return;
     if (goalReached_) {
         // The last level's end plays out (its own end, the review, a surprise, an interstitial) until the
         // game moves on, so nothing it does is cut short.
@@ -293,6 +325,9 @@ void Autoplay::ObserveCards() {
     const HouseAdNetwork* network = HouseAds();
     const HouseAdNetwork::CardKind kind = network ? network->currentCard() : HouseAdNetwork::CardKind::None;
     if (kind == HouseAdNetwork::CardKind::None) {
+        // The menu gets a moment to show the unlocked skin before the bot looks at it again.
+        if (rewardedCardSeen_ && skinMenuSeen_)
+            skinMenuPauseUntil_ = easel::Time::realtimeSinceStartupAsDouble() + 1.0;
         if (rewardedCardSeen_ && offer_ != Offer::None) {
             // The offer may still be up if the ad brought no reward: it is looked at afresh a little later.
             offerSince_ = easel::Time::realtimeSinceStartupAsDouble();
@@ -399,6 +434,13 @@ bool Autoplay::HandleConsent() {
 }
 
 bool Autoplay::HandleReview() {
+    if (const easel::Button* next = RatingNextButton()) {
+        Wait("the rating overlay's next button");
+        const double now = easel::Time::realtimeSinceStartupAsDouble();
+        const glm::vec2 p = ScreenCentre(next->gameObject());
+        if (Settled(&next->gameObject(), p, Shown(*next), now)) Tap(p, now);
+        return true;
+    }
     for (const std::string_view name : kReviewDismissButtons) {
         const easel::Button* button = FindButton(name);
         if (!button) continue;
@@ -433,7 +475,7 @@ bool Autoplay::HandleOffer(double now) {
         // No offer a player could answer: a new one starts afresh.
         if (offer == Offer::None) {
             offer_ = Offer::None;
-            offerAcceptPending_ = offerGaveUp_ = false;
+            offerAcceptPending_ = offerGaveUp_ = surpriseLeftLocked_ = false;
             offerPauseUntil_ = 0;
         } else {
             Wait(fmt::format("the {}'s buttons", OfferName(offer == Offer::Boss)));
@@ -451,7 +493,15 @@ bool Autoplay::HandleOffer(double now) {
         Wait(fmt::format("the {} to answer", OfferName(boss)));
         return true;
     }
-    if (options_.choice == BotChoice::Accept && !offerGaveUp_) {
+    // A surprise skin left locked is one the bot's next skin-menu visit unlocks; once the menu has unlocked
+    // one, the bot keeps to the menu for skins.
+    const bool leaveLocked =
+        !boss && options_.choice == BotChoice::Accept && (SkinMenuAhead() || skinsUnlocked_ > 0);
+    if (leaveLocked && !surpriseLeftLocked_) {
+        surpriseLeftLocked_ = true;
+        easel::Debug::Log("autoplay: leaving the surprise skin locked for the skin menu");
+    }
+    if (options_.choice == BotChoice::Accept && !offerGaveUp_ && !leaveLocked) {
         const HouseAdNetwork* network = HouseAds();
         if (now - offerSince_ >= kRewardedWaitSeconds) {
             offerGaveUp_ = true;
@@ -484,6 +534,88 @@ bool Autoplay::HandleOffer(double now) {
     return true;
 }
 
+// [SECTION] The skin menu
+
+bool Autoplay::SkinMenuAhead() const {
+    for (int index = lastSeenIndex_; index < startIndex_ + options_.levels; ++index)
+        if (IsSkinMenuLevel(index) && index != skinMenuOpenedAt_) return true;
+    return false;
+}
+
+bool Autoplay::OpenSkinMenu(const Corvane::Manager& manager, const Corvane::Level& level, double now) {
+    if (options_.choice != BotChoice::Accept || !IsSkinMenuLevel(lastSeenIndex_) ||
+        skinMenuOpenedAt_ == lastSeenIndex_ || !manager.hud().menuButton || level.selectedMask())
+        return false;
+    const easel::Button* button =
+        manager._uiViewManager ? manager._uiViewManager->_menuButton.get() : nullptr;
+    if (!button || !Shown(*button)) return false;
+    Wait("the menu button");
+    const glm::vec2 p = ScreenCentre(button->gameObject());
+    if (Settled(&button->gameObject(), p, true, now)) {
+        Tap(p, now);
+        easel::Debug::Logf("autoplay: opening the skin menu at level index {}", lastSeenIndex_);
+        skinMenuOpenedAt_ = lastSeenIndex_;
+        skinMenuSince_ = now;
+        skinMenuSeen_ = skinUnlockTried_ = false;
+        skinUnlockId_ = -1;
+    }
+    return true;
+}
+
+bool Autoplay::HandleSkinMenu(double now) {
+    const Corvane::SkinMenuOverRayManager* menu = OpenMenu();
+    if (!menu) {
+        skinMenuSeen_ = false;
+        return false;
+    }
+    if (!skinMenuSeen_) {
+        skinMenuSeen_ = true;
+        skinMenuSince_ = now;
+        ++skinMenuVisits_;
+    }
+    if (now < skinMenuPauseUntil_) {
+        Wait("the skin menu to answer");
+        return true;
+    }
+    if (options_.choice == BotChoice::Accept && !skinUnlockTried_) {
+        for (const auto& slot : menu->_buttons) {
+            if (!slot || SkinStateOf(slot->_buttonId) != Corvane::Skin::state::Lock || !slot->_button)
+                continue;
+            const easel::Button& button = *slot->_button;
+            const bool ready = Shown(button);
+            if (!ready && now - skinMenuSince_ >= kRewardedWaitSeconds) {
+                easel::Debug::Logf("autoplay: no rewarded ad within {} s for skin {}; closing the skin menu",
+                                   kRewardedWaitSeconds, slot->_buttonId);
+                skinUnlockTried_ = true;
+                break;
+            }
+            Wait(fmt::format("a rewarded ad for skin {} in the skin menu", slot->_buttonId));
+            const glm::vec2 p = ScreenCentre(button.gameObject());
+            if (Settled(&button.gameObject(), p, ready, now)) {
+                Tap(p, now);
+                skinUnlockTried_ = true;
+                skinUnlockId_ = slot->_buttonId;
+                skinMenuPauseUntil_ = now + kOfferTapPause;
+            }
+            return true;
+        }
+        skinUnlockTried_ = true;
+    }
+    if (skinUnlockId_ >= 0 && SkinStateOf(skinUnlockId_) == Corvane::Skin::state::Select) {
+        ++skinsUnlocked_;
+        easel::Debug::Logf("autoplay: skin {} unlocked in the skin menu and worn", skinUnlockId_);
+        skinUnlockId_ = -1;
+    }
+    Wait("the skin menu's close button");
+    const easel::SceneObject* close =
+        FindInTree(menu->gameObject(), Corvane::SkinMenuTemplate::kCloseButtonName, false);
+    const easel::Button* button = close ? close->GetComponent<easel::Button>() : nullptr;
+    if (!button) return true;
+    const glm::vec2 p = ScreenCentre(*close);
+    if (Settled(close, p, Shown(*button), now)) Tap(p, now);
+    return true;
+}
+
 // [SECTION] The level
 
 void Autoplay::HandleLevel() {
@@ -506,6 +638,7 @@ void Autoplay::HandleLevel() {
     };
     switch (level->gameState()) {
         case Corvane::Level::GameState::SelectMask:
+            if (OpenSkinMenu(*manager, *level, now)) return;
             Wait(fmt::format("mask {} to come to rest", k));
             return tapAtRest(MaskNumbered(*level, k));
         case Corvane::Level::GameState::SelectPaintRoller:

@@ -6,7 +6,14 @@
 // shows. It accepts the consent dialog, dismisses the review prompt, closes each ad card once it may (an
 // interstitial once its close button shows, a rewarded ad only after its countdown has granted the reward),
 // and answers the boss and surprise offers by its choice; an accepted offer whose rewarded ad does not come
-// within kRewardedWaitSeconds is declined. It never calls game code to act.
+// within kRewardedWaitSeconds is declined. It taps the rating overlay's next button.
+//
+// The skin menu (choice accept only): every kSkinMenuEvery levels from the second (once per level, while the
+// level waits for its first tape and the HUD shows the menu button) the bot opens the menu, unlocks the first
+// locked skin through its rewarded ad watched to the end, which also wears it, and closes the menu; with no
+// ad within kRewardedWaitSeconds (no fill, offline) it just closes. So that the menu has something to unlock,
+// an accepting bot leaves a surprise skin locked (declines the surprise) when a menu visit still lies ahead
+// in its run. It never calls game code to act.
 //
 // Levels count as the save counts them (its lastLevelIndex), so a declined boss level counts too. Each
 // level end logs a line and reaches onLevelEnd; once the last one has played out (the game has moved past its
@@ -30,6 +37,11 @@ class Platform;
 class SceneObject;
 }  // namespace easel
 
+namespace Corvane {
+class Level;
+class Manager;
+}  // namespace Corvane
+
 namespace pellimor::app {
 
 struct AutoplayOptions {
@@ -51,6 +63,12 @@ class Autoplay {
 public:
     // How long an accepted offer waits for its rewarded ad before the bot declines it.
     static constexpr double kRewardedWaitSeconds = 10.0;
+    // The skin menu opens on the levels with this many finished levels: 1, 4, 7, … (level 2, 5, 8, …).
+    static constexpr int kSkinMenuFirst = 1;
+    static constexpr int kSkinMenuEvery = 3;
+    static bool IsSkinMenuLevel(int lastLevelIndex) {
+        return lastLevelIndex >= kSkinMenuFirst && (lastLevelIndex - kSkinMenuFirst) % kSkinMenuEvery == 0;
+    }
 
     explicit Autoplay(AutoplayOptions options);
     ~Autoplay();
@@ -77,6 +95,9 @@ public:
     int rewardedAds() const { return rewardedAds_; }
     int offersAccepted() const { return offersAccepted_; }
     int offersDeclined() const { return offersDeclined_; }
+    int skinMenuVisits() const { return skinMenuVisits_; }
+    // Skins unlocked in the skin menu (and worn) by a rewarded ad.
+    int skinsUnlocked() const { return skinsUnlocked_; }
     // What the bot is waiting for right now ("mask 2 to come to rest", …).
     const std::string& waitingFor() const { return waitingFor_; }
 
@@ -102,6 +123,11 @@ private:
     bool HandleConsent();
     bool HandleReview();
     bool HandleOffer(double now);
+    bool HandleSkinMenu(double now);
+    // Taps the HUD's menu button when this level is one for a visit; true when it did or waits to.
+    bool OpenSkinMenu(const Corvane::Manager& manager, const Corvane::Level& level, double now);
+    // A visit to the skin menu comes before the run ends.
+    bool SkinMenuAhead() const;
     void HandleLevel();
 
     // True once `object` has stayed ready (`ok`) at the same screen point for the bot's reaction time.
@@ -155,6 +181,18 @@ private:
     bool offerAcceptPending_ = false;
     bool offerGaveUp_ = false;
     int bossDeclinedAt_ = -1;  // lastLevelIndex when the bot declined a boss offer
+    bool surpriseLeftLocked_ = false;
+
+    // The skin menu.
+    int startIndex_ = 0;         // lastLevelIndex when the bot started
+    int skinMenuOpenedAt_ = -1;  // lastLevelIndex of the last visit
+    double skinMenuSince_ = 0;   // when the menu came up
+    double skinMenuPauseUntil_ = 0;
+    bool skinMenuSeen_ = false;
+    bool skinUnlockTried_ = false;
+    int skinUnlockId_ = -1;
+    int skinMenuVisits_ = 0;
+    int skinsUnlocked_ = 0;
 };
 
 }  // namespace pellimor::app

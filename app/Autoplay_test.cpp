@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,11 +23,17 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/testing/Guards.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "game/GameStartup.h"
 #include "game/core/CoreServices.h"
+#include "game/rewards/Skin.h"
 #include "game/scene/MainScene.h"
+#include "game/scene/UiParts.h"
 #include "services/ads/HouseAdNetwork.h"
 #include "services/analytics/FakeAnalytics.h"
+#include "services/notifications/DesktopNotifications.h"
 #include "services/remoteconfig/DesktopRemoteConfig.h"
 
 namespace pellimor::app {
@@ -41,6 +48,22 @@ public:
     void Update() override { easel::Input::SetGameInputBlocked(true); }
 };
 
+// A stand-in for the rating overlay, as the bot finds it: a root named "ReviewRequesterOverlay" and its
+// "NextButton", which takes the overlay away.
+int ratingNextTaps = 0;
+void BuildRatingOverlay() {
+    easel::SceneObject* root = easel::CreateUIObject("ReviewRequesterOverlay");
+    root->AddComponent<easel::Canvas>()->setSortingOrder(40);
+    root->AddComponent<easel::CanvasScaler>()->setReferenceResolution({1080.f, 1920.f});
+    easel::SceneObject* next =
+        Corvane::UiParts::Node("NextButton", &root->transform(), {0.5f, 0.5f}, {0.f, 300.f}, {400.f, 140.f});
+    Corvane::UiParts::AddImage(next, easel::Sprite{}, easel::Color::white(), true);
+    next->AddComponent<easel::Button>()->onClick.AddListener([ref = easel::Ref<easel::SceneObject>(root)] {
+        ++ratingNextTaps;
+        if (ref) easel::Destroy(ref.get());
+    });
+}
+
 struct RunResult {
     bool done = false;
     bool failed = false;
@@ -48,7 +71,10 @@ struct RunResult {
     int lastLevelIndex = -1;
     bool gdprAccepted = false;
     int interstitials = 0, rewardedAds = 0, offersAccepted = 0, offersDeclined = 0;
-    int levelEndEvents = 0;  // the game's level-end analytics events
+    int skinMenuVisits = 0, skinsUnlocked = 0;
+    std::vector<Corvane::Skin::state> skinStates;  // as saved at the end
+    int levelEndEvents = 0;                        // the game's level-end analytics events
+    std::vector<std::string> adsCompleted;         // the placements of the ad_complete events
     std::vector<AutoplayLevelEnd> ends;
     std::vector<std::string> lines;  // every log line, "level: text"
 };
@@ -58,6 +84,8 @@ struct RunSetup {
     int finished = 0;  // levels already behind the player in the save
     double fill = 1;   // the house ads' fill rate
     bool freeze = false;
+    std::vector<int> lockedSkins;  // revealed, not owned, in the save
+    bool ratingOverlay = false;    // the rating overlay is up from the start
     int maxFrames = 60 * 400;
 };
 
@@ -80,6 +108,9 @@ RunResult Play(const RunSetup& setup) {
         std::make_shared<services::DesktopRemoteConfig>(std::filesystem::path{}));
     const auto events = std::make_shared<services::FakeAnalytics>();
     const ScopedCurrent<services::AnalyticsService> analytics(events);
+    // A fresh device each run: the schedule comes from this run's data folder only.
+    const ScopedCurrent<services::NotificationService> notifications(
+        std::make_shared<services::DesktopNotifications>());
 
     RunResult result;
     {
@@ -95,9 +126,15 @@ RunResult Play(const RunSetup& setup) {
         settings.useEnvironmentLocale = false;
         easel::App app(settings, bot.Wrap(std::make_unique<easel::HeadlessPlatform>()));
         app.Start([&setup] {
-            for (int i = 0; i < setup.finished; ++i)
-                Corvane::CoreServices::instance()->saveData().IncrementLastLevelIndex();
+            Corvane::SaveData& save = Corvane::CoreServices::instance()->saveData();
+            for (int i = 0; i < setup.finished; ++i) save.IncrementLastLevelIndex();
+            if (!setup.lockedSkins.empty()) {
+                save.SetSkinIds(Corvane::Skin().GetIds());
+                save.SetSkinState(0, Corvane::Skin::state::Select);
+                for (const int id : setup.lockedSkins) save.SetSkinState(id, Corvane::Skin::state::Lock);
+            }
             Corvane::MainScene::Build();
+            if (setup.ratingOverlay) BuildRatingOverlay();
             if (setup.freeze) easel::CreateObject("Freeze")->AddComponent<FrozenInput>();
         });
         for (int i = 0; i < setup.maxFrames && !bot.done(); ++i) app.Frame();
@@ -105,12 +142,15 @@ RunResult Play(const RunSetup& setup) {
         result.rewardedAds = bot.rewardedAds();
         result.offersAccepted = bot.offersAccepted();
         result.offersDeclined = bot.offersDeclined();
+        result.skinMenuVisits = bot.skinMenuVisits();
+        result.skinsUnlocked = bot.skinsUnlocked();
         result.done = bot.done();
         result.failed = bot.failed();
         result.exitStatus = bot.exitStatus();
         if (Corvane::CoreServices* core = Corvane::CoreServices::instance()) {
             result.lastLevelIndex = core->saveData().lastLevelIndex();
             result.gdprAccepted = core->saveData().gdprAccepted();
+            result.skinStates = Corvane::SaveData::Load().SkinStates();
         }
         Corvane::CoreServices::ResetForTests();  // the services go before the app's data folder
     }
@@ -118,7 +158,13 @@ RunResult Play(const RunSetup& setup) {
     easel::Templates::Clear();
     std::filesystem::remove_all(data);
     for (const auto& call : events->calls(services::FakeAnalytics::Call::Kind::Event))
-        if (call.name == "level_end") ++result.levelEndEvents;
+        if (call.name == "level_end") {
+            ++result.levelEndEvents;
+        } else if (call.name == "ad_complete") {
+            for (const auto& p : call.parameters)
+                if (const auto* placement = std::get_if<std::string>(&p.value))
+                    result.adsCompleted.push_back(*placement);
+        }
     for (const easel::LogLine& line : log.lines())
         result.lines.push_back(std::string(easel::LogLevelName(line.level)) + ": " + line.text);
     return result;
@@ -216,6 +262,55 @@ TEST(Autoplay, AnswersTheBossAndSurpriseOffersByItsChoice) {
         // A reward only ever comes from an ad watched to its end.
         EXPECT_TRUE(Containing(run.lines, "closed before the reward").empty());
     }
+}
+
+// Accepting, the bot opens the skin menu on the eighth level (seven finished), unlocks the locked skin
+// through its rewarded ad and ends wearing it; without fill it closes the menu and plays on; declining, it
+// leaves the menu alone.
+TEST(Autoplay, UnlocksALockedSkinInTheSkinMenuWhenItAccepts) {
+    struct Case {
+        const char* name;
+        BotChoice choice;
+        double fill;
+        int visits, unlocked;
+        Corvane::Skin::state skin2;
+    };
+    using S = Corvane::Skin::state;
+    const Case cases[] = {
+        {"accept", BotChoice::Accept, 1.0, 1, 1, S::Select},
+        {"accept without fill", BotChoice::Accept, 0.0, 1, 0, S::Lock},
+        {"decline", BotChoice::Decline, 1.0, 0, 0, S::Lock},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunSetup setup;
+        setup.finished = 6;
+        setup.fill = c.fill;
+        setup.lockedSkins = {2};
+        setup.options.levels = 2;
+        setup.options.choice = c.choice;
+        const RunResult run = Play(setup);
+        ASSERT_TRUE(run.done);
+        EXPECT_FALSE(run.failed);
+        EXPECT_EQ(run.lastLevelIndex, 8);
+        EXPECT_EQ(run.skinMenuVisits, c.visits);
+        EXPECT_EQ(run.skinsUnlocked, c.unlocked);
+        ASSERT_GT(run.skinStates.size(), 2u);
+        EXPECT_EQ(run.skinStates[2], c.skin2);
+        EXPECT_EQ(run.skinStates[0], c.unlocked ? S::NotSelect : S::Select);
+        EXPECT_EQ(std::count(run.adsCompleted.begin(), run.adsCompleted.end(), "SkinPageClothingReward"),
+                  c.unlocked);
+    }
+}
+
+TEST(Autoplay, TapsTheRatingOverlaysNextButton) {
+    RunSetup setup;
+    setup.ratingOverlay = true;
+    ratingNextTaps = 0;
+    const RunResult run = Play(setup);
+    ASSERT_TRUE(run.done);
+    EXPECT_FALSE(run.failed);
+    EXPECT_EQ(ratingNextTaps, 1);
 }
 
 TEST(Autoplay, ALevelItCannotFinishEndsTheRunWithStatusOneAndSaysWhere) {

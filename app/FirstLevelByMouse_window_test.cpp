@@ -43,6 +43,7 @@
 #include "game/scene/MainScene.h"
 #include "game/scene/SceneLayout.h"
 #include "services/ads/HouseAdNetwork.h"
+#include "services/remoteconfig/DesktopRemoteConfig.h"
 
 extern char** environ;
 
@@ -66,10 +67,14 @@ struct LevelLayout {
     Color item;
 };
 
+// The remote options of every run: automatic resolution off, so a slow software renderer keeps the size the
+// clicks are aimed at.
+constexpr const char* kRemoteOptions = R"({"TestGroup3": "AutoResolutionType_0"})";
+
 // The game's own scene run headless at the window's size on the same seed (the masks' and rollers' places
-// are shuffled by the seeded generator) with the same stand-in ad network, with `finished` levels already
-// finished, up to the moment the level has slid in.
-std::optional<LevelLayout> LayoutOfLevel(int finished) {
+// are shuffled by the seeded generator) with the same stand-in ad network and remote options (`remote`), with
+// `finished` levels already finished, up to the moment the level has slid in.
+std::optional<LevelLayout> LayoutOfLevel(int finished, const std::filesystem::path& remote) {
     easel::StartupHooks::Clear();
     Corvane::CoreServices::ResetForTests();
     Corvane::RegisterGame();
@@ -77,6 +82,8 @@ std::optional<LevelLayout> LayoutOfLevel(int finished) {
     ads.seed = kSeed;
     const auto previousAds = pellimor::services::AdMediationSdk::SetCurrent(
         std::make_shared<pellimor::services::HouseAdNetwork>(ads));
+    const auto previousRemote = pellimor::services::RemoteConfigService::SetCurrent(
+        std::make_shared<pellimor::services::DesktopRemoteConfig>(remote));
     std::optional<LevelLayout> layout;
     {
         easel::testing::TestApp::Options o;
@@ -127,6 +134,7 @@ std::optional<LevelLayout> LayoutOfLevel(int finished) {
         Corvane::CoreServices::ResetForTests();  // the services go before the app's data folder
     }
     pellimor::services::AdMediationSdk::SetCurrent(previousAds);
+    pellimor::services::RemoteConfigService::SetCurrent(previousRemote);
     easel::StartupHooks::Clear();
     easel::Templates::Clear();
     return layout;
@@ -176,6 +184,7 @@ protected:
                fmt::format("pellimor-mouse-{}", ::testing::UnitTest::GetInstance()->random_seed());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
+        ASSERT_FALSE(easel::Files::WriteAll(remote(), kRemoteOptions));
     }
     void TearDown() override {
         if (pid_ > 0) {  // a failed step left the run going
@@ -192,8 +201,8 @@ protected:
 
     // Starts the executable in the background, its output into log.txt.
     void Launch(const std::string& arguments) {
-        const std::string command =
-            fmt::format("exec '{}' {} > '{}' 2>&1", PELLIMOR_EXE, arguments, log().string());
+        const std::string command = fmt::format("exec '{}' {} --remote-config '{}' > '{}' 2>&1", PELLIMOR_EXE,
+                                                arguments, remote().string(), log().string());
         const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
         ASSERT_EQ(posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
     }
@@ -248,6 +257,7 @@ protected:
 
     std::filesystem::path log() const { return dir_ / "log.txt"; }
     std::filesystem::path data() const { return dir_ / "data"; }
+    std::filesystem::path remote() const { return dir_ / "remote.json"; }
 
     std::filesystem::path dir_;
     pid_t pid_ = -1;
@@ -255,7 +265,7 @@ protected:
 };
 
 TEST_F(FirstLevelByMouseWindowTest, FollowingTheHandClearsLevelOneAndLevelTwoSlidesIn) {
-    const std::optional<LevelLayout> first = LayoutOfLevel(0), second = LayoutOfLevel(1);
+    const std::optional<LevelLayout> first = LayoutOfLevel(0, remote()), second = LayoutOfLevel(1, remote());
     ASSERT_TRUE(first && second) << "a level did not come in headless";
     ASSERT_EQ(first->masks.size(), 2u);
 
@@ -290,6 +300,7 @@ TEST_F(FirstLevelByMouseWindowTest, FollowingTheHandClearsLevelOneAndLevelTwoSli
     ASSERT_EQ(Finish(), 0) << ReadText(log());
     const std::string output = ReadText(log());
     EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+    EXPECT_NE(output.find("A/B Test : AutoResolutionType : 0 -> 0"), std::string::npos) << output;
 
     // The level-end line of level 1 (index 0), two strokes.
     const std::vector<json> ends = Events(ReadText(data() / "analytics" / "events.jsonl"), "level_end");

@@ -264,6 +264,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(data, ec);
 
     Corvane::RegisterGame();
+    pellimor::app::UseShotRemoteOptions();
     easel::AppSettings settings = pellimor::app::ShotSettings();
     settings.locale = locale;
     settings.dataDir = data;

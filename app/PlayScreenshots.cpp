@@ -8,28 +8,21 @@
 // `make play-screenshots` redraws them in docs/.
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/HeadlessShots.h"
-#include "engine/app/App.h"
+#include "app/SceneShotSession.h"
 #include "engine/core/Scene.h"
-#include "engine/core/StartupHooks.h"
-#include "engine/core/Templates.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
-#include "game/GameStartup.h"
-#include "game/core/CoreServices.h"
 #include "game/core/Manager.h"
 #include "game/puzzle/HandManager.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/Mask.h"
 #include "game/puzzle/MaskRollerManager.h"
 #include "game/puzzle/PaintRoller.h"
-#include "game/scene/MainScene.h"
 
 namespace {
 
@@ -38,55 +31,15 @@ using State = Quenfold::Kestrum::Manager::State;
 
 // The main scene on a first run with `finished` levels already behind the player, in a data folder of its
 // own; frames on the virtual clock.
-class Session {
+class Session : public pellimor::app::SceneShotSession {
 public:
-    Session(const std::filesystem::path& data, int finished) : data_(data) {
-        std::error_code ec;
-        std::filesystem::remove_all(data_, ec);
-        Corvane::RegisterGame();
-        easel::AppSettings settings = pellimor::app::ShotSettings();
-        settings.locale = "en";
-        settings.dataDir = data_;
-        app_ = std::make_unique<easel::App>(settings, std::make_unique<easel::HeadlessPlatform>());
-        app_->Start([this, finished] {
-            Corvane::CoreServices::instance()->saveData().DeferGdpr();  // consent answered: no dialog
-            for (int i = 0; i < finished; ++i)
-                Corvane::CoreServices::instance()->saveData().IncrementLastLevelIndex();
-            Corvane::MainScene::Build();
-            manager_ = easel::FindObjectOfType<Manager>();
-        });
-    }
-    ~Session() {
-        Corvane::CoreServices::ResetForTests();  // the services go before the app's data folder
-        app_.reset();
-        easel::StartupHooks::Clear();
-        easel::Templates::Clear();
-        std::error_code ec;
-        std::filesystem::remove_all(data_, ec);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    Session(const std::filesystem::path& data, int finished)
+        : SceneShotSession(data, "en", [finished](Corvane::SaveData& save) {
+              for (int i = 0; i < finished; ++i) save.IncrementLastLevelIndex();
+          }) {}
 
-    Manager& manager() const { return *manager_; }
-    Corvane::Level& level() const { return *manager_->level(); }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app_->Frame();
-    }
-    void Advance(double seconds) {
-        const double end = easel::Time::realtimeSinceStartupAsDouble() + seconds - 1e-9;
-        while (easel::Time::realtimeSinceStartupAsDouble() < end) app_->Frame();
-    }
-    // Frames until `done` holds; false after `seconds`.
-    template <class F>
-    bool RunUntil(F done, double seconds) {
-        const double end = easel::Time::realtimeSinceStartupAsDouble() + seconds;
-        while (!done()) {
-            if (easel::Time::realtimeSinceStartupAsDouble() >= end) return false;
-            app_->Frame();
-        }
-        return true;
-    }
+    Manager& manager() const { return *SceneShotSession::manager(); }
+    Corvane::Level& level() const { return *manager().level(); }
 
     Corvane::Mask* MaskNumbered(int k) const {
         if (Corvane::MaskRollerManager* set = level().CurrentSet())
@@ -149,13 +102,6 @@ public:
         Advance(1.6);
         return done;
     }
-
-    bool Save(const std::filesystem::path& file) { return pellimor::app::SaveShot(*app_, file); }
-
-private:
-    std::filesystem::path data_;
-    std::unique_ptr<easel::App> app_;
-    Manager* manager_ = nullptr;
 };
 
 bool Fail(const char* what) {
@@ -202,17 +148,10 @@ bool SaveLevel25(const std::filesystem::path& data, const std::filesystem::path&
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path out = "docs";
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.starts_with("-")) {
-            std::fputs("usage: play_screenshots [FOLDER]\n", stderr);
-            return 2;
-        }
-        out = arg;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
+    const std::optional<std::filesystem::path> folder =
+        pellimor::app::OutputFolder(argc, argv, "play_screenshots");
+    if (!folder) return 2;
+    const std::filesystem::path& out = *folder;
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "pellimor-play-screenshots";
     bool ok = SaveTutorial(data, out);
     ok = SaveLevel25(data, out) && ok;

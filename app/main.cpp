@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
         std::fputs(pellimor::app::FormatCommandLineError(*error).c_str(), stderr);
         return 2;
     }
-    pellimor::app::GameRun run(std::get<pellimor::app::CommandLineOptions>(parsed));
+    // Kept past main: in the web page, main returns once the game has started and the browser runs its
+    // frames.
+    static pellimor::app::GameRun run(std::get<pellimor::app::CommandLineOptions>(parsed));
     return run.Run();
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@
 #include "game/puzzle/LevelInfoData.h"
 #include "game/scene/MainScene.h"
 #include "game/scene/SoundManagerTemplate.h"
+#include "services/ads/HouseAdNetwork.h"
+#include "services/remoteconfig/DesktopRemoteConfig.h"
 
 namespace levelbench {
 
@@ -69,6 +72,12 @@ public:
     // the scene is built and no frame has run yet, so nothing of a level is built.
     explicit LevelBenchScene(std::function<void()> buildScene = BuildGameScene, bool run = true) {
         Corvane::CoreServices::ResetForTests();
+        // The stand-ins the app runs with, answering at once: the boot waits for the ad SDK (consent) and
+        // the remote configuration before it builds the saved level.
+        pellimor::services::RemoteConfigService::SetCurrent(
+            std::make_shared<pellimor::services::DesktopRemoteConfig>(std::filesystem::path{}, 0.0));
+        pellimor::services::AdMediationSdk::SetCurrent(std::make_shared<pellimor::services::HouseAdNetwork>(
+            pellimor::services::HouseAdNetwork::Settings{0.0, 1.0, 1}));
         easel::testing::TestApp::Options o;
         o.width = kWidth;
         o.height = kHeight;
@@ -80,6 +89,8 @@ public:
     }
     ~LevelBenchScene() {
         app_.reset();
+        pellimor::services::AdMediationSdk::SetCurrent(nullptr);
+        pellimor::services::RemoteConfigService::SetCurrent(nullptr);
         easel::Graphics::Shutdown();
         Corvane::CoreServices::ResetForTests();
         easel::StartupHooks::Clear();

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,38 @@ double RssMb() {
     return 0;
 }
 
+// Resident memory of this process split by where it lies (MiB): pages of the GL driver's mapped libraries,
+// other mapped files (the program, other libraries, fonts) and anonymous memory (heap and mappings: ours and
+// the driver's, GPU copies included).
+struct RssSplit {
+    double driverFiles = 0, otherFiles = 0, anonymous = 0;
+};
+
+RssSplit ReadRssSplit() {
+    RssSplit split;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line, name;
+    while (std::getline(smaps, line)) {
+        if (line.rfind("Rss:", 0) == 0) {
+            const double mb = std::strtod(line.c_str() + 4, nullptr) / 1024.0;
+            const bool file = !name.empty() && name[0] == '/';
+            const bool driver =
+                name.find("/dri/") != std::string::npos || name.find("libLLVM") != std::string::npos ||
+                name.find("libgallium") != std::string::npos || name.find("libglapi") != std::string::npos;
+            (file ? (driver ? split.driverFiles : split.otherFiles) : split.anonymous) += mb;
+            continue;
+        }
+        // A mapping's header: "start-end perms offset dev inode [name]"; field lines start "Key:".
+        std::istringstream fields(line);
+        std::string range, perms, offset, device, inode;
+        fields >> range >> perms >> offset >> device >> inode;
+        if (range.find('-') == std::string::npos || range.back() == ':') continue;
+        name.clear();
+        fields >> name;
+    }
+    return split;
+}
+
 const void* CurrentRecord() {
     easel::SceneObject* object = easel::Scene::current().Find("Manager");
     auto* manager = object ? object->GetComponent<Corvane::Manager>() : nullptr;
@@ -80,6 +113,7 @@ const void* CurrentRecord() {
 struct FlowResult {
     bool ok = false;
     std::vector<double> rss;             // at each level end
+    RssSplit peakSplit;                  // at the level end with the most (frames drawn)
     double gpuMb = 0, reloadableMb = 0;  // GPU texture copies at the last level end (frames drawn)
     std::vector<easel::GraphicsDevice::TextureCopy> copies;  // the same, one by one
     std::vector<double> prepareMs;                           // the frames in which the record changed
@@ -95,6 +129,8 @@ FlowResult RunFlow(int levels, bool drawn, int drawEvery, const std::string& dat
     bot.onLevelEnd = [&result, drawn](const pellimor::app::AutoplayLevelEnd&) {
         result.rss.push_back(RssMb());
         if (!drawn) return;
+        if (result.rss.back() >= *std::max_element(result.rss.begin(), result.rss.end()))
+            result.peakSplit = ReadRssSplit();
         const easel::GraphicsDevice::Stats stats = easel::Graphics::renderer().device().stats();
         result.gpuMb = static_cast<double>(stats.textureBytes) / (1024.0 * 1024.0);
         result.reloadableMb = static_cast<double>(stats.reloadableTextureBytes) / (1024.0 * 1024.0);
@@ -222,6 +258,11 @@ int main(int argc, char** argv) {
             "    of it the GL driver with an empty scene and one drawn frame: {:.1f} MB; the game above it: "
             "max {:.1f} MB\n",
             driver, peak - driver);
+        fmt::print(
+            "    at that level end: the driver's mapped libraries {:.1f} MB, other mapped files (program, "
+            "libraries, fonts) {:.1f} MB, anonymous memory (heap and mappings, ours and the driver's) {:.1f} "
+            "MB\n",
+            drawn.peakSplit.driverFiles, drawn.peakSplit.otherFiles, drawn.peakSplit.anonymous);
         fmt::print(
             "    GPU texture copies at the last level end: {:.1f} MB, of them reloadable {:.1f} MB (budget "
             "{} MB)\n",

@@ -12,23 +12,14 @@ goal=0.5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Seconds of one exec-to-exit run of the command.
-once() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo "scale=6; ($end - $start) / 1000000000" | bc
-}
-median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+source "$(dirname "$0")/timing.sh"
 
 fresh=$(for i in $(seq "$runs"); do rm -rf "$work/fresh"; once "$game" --headless --frames 1 --seed 1 --data-dir "$work/fresh"; done | median)
 "$game" --headless --frames 60 --seed 1 --data-dir "$work/warm" >/dev/null 2>&1 || true
 warm=$(for i in $(seq "$runs"); do once "$game" --headless --frames 1 --seed 1 --data-dir "$work/warm"; done | median)
 bare=$(for i in $(seq "$runs"); do once "$empty"; done | median)
 
-verdict() { awk -v t="$1" -v g="$goal" 'BEGIN { print (t <= g) ? "MET" : "NOT MET" }'; }
-printf 'startup, fresh data folder: %.3f s (median of %d)   goal <= %s s   %s\n' "$fresh" "$runs" "$goal" "$(verdict "$fresh")"
-printf 'startup, warm data folder:  %.3f s (median of %d)   goal <= %s s   %s\n' "$warm" "$runs" "$goal" "$(verdict "$warm")"
+printf 'startup, fresh data folder: %.3f s (median of %d)   goal <= %s s   %s\n' "$fresh" "$runs" "$goal" "$(verdict "$fresh" "$goal")"
+printf 'startup, warm data folder:  %.3f s (median of %d)   goal <= %s s   %s\n' "$warm" "$runs" "$goal" "$(verdict "$warm" "$goal")"
 printf 'bare engine start (empty scene, one frame): %.3f s; game / engine: fresh %.1fx, warm %.1fx\n' "$bare" \
   "$(echo "$fresh / $bare" | bc -l)" "$(echo "$warm / $bare" | bc -l)"

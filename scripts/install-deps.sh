@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks to build, test and play Pellimor.
 # Idempotent: only missing packages are installed. This is the one list of packages.
+#   install-deps.sh              the desktop build, its tests and tools (make play, make test)
+#   install-deps.sh web          also emscripten, for the web page (make web)
+#   install-deps.sh web-browser  also Chromium, to load the page headless
 set -euo pipefail
 
 PACKAGES=(
@@ -22,17 +25,42 @@ PACKAGES=(
   sox libsox-fmt-all espeak-ng
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The web page: Debian's emscripten with its own runtime libraries (OpenAL, WebGL, IndexedDB); no
+# downloadable ports. Only the web targets ask for it.
+WEB_PACKAGES=(emscripten)
+# A browser that loads the page headless (software WebGL through SwiftShader).
+WEB_BROWSER_PACKAGES=(chromium)
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Installs the packages of the list that are not installed yet.
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+install_web() {
+  install_missing "${WEB_PACKAGES[@]}"
+}
+
+install_web_browser() {
+  install_missing "${WEB_BROWSER_PACKAGES[@]}"
+}
+
+install_missing "${PACKAGES[@]}"
+case "${1:-}" in
+  "") ;;
+  web) install_web ;;
+  web-browser) install_web ; install_web_browser ;;
+  *) echo "install-deps: unknown group '$1' (known: web, web-browser)" >&2; exit 2 ;;
+esac

@@ -1,6 +1,7 @@
 #include "services/ServicePump.h"
 
 #include "services/analytics/AnalyticsService.h"
+#include "services/notifications/NotificationService.h"
 #include "services/remoteconfig/RemoteConfigService.h"
 #include "services/review/ReviewService.h"
 
@@ -10,6 +11,7 @@ void ServicePump::Update() {
     AnalyticsService::current().Pump();
     RemoteConfigService::current().Pump();
     ReviewService::current().Pump();
+    NotificationService::current().Pump();
 }
 
 }  // namespace pellimor::services

@@ -149,7 +149,7 @@ def data_dir(c):
     # The save the run wrote is one the game reads back: a second start is no first start.
     second = c.ok(c.run("--frames", 30, "--region", "JP", data=nested))
     c.check(not any(first_start_line(line) for line in second.lines), "the second start found no save", second)
-    c.check(not (nested / "savedata.bin.corrupt").exists(), "the save was rejected", second)
+    c.check(not list(nested.glob("savedata.bin.corrupt*")), "the save was rejected", second)
     stray = pellimor_runs.stray_files(nested)
     c.check(not stray, f"files left in the data folder: {stray}", second)
 
@@ -392,7 +392,62 @@ def ads_in_play(c):
 
 @case
 def notification_intent(c):
-    c.ok(c.run("--frames", 30, "--region", "JP", "--notification-intent", "day-1"))
+    # The launch intent is reported once; without the option there is none.
+    for args, expected in ((("--notification-intent", 3), 1), ((), 0)):
+        run = c.ok(c.run("--frames", 30, "--region", "JP", *args, data=c.path(f"data-{expected}")))
+        lines = [line for line in run.lines if "opened from the notification" in line]
+        want = ["[info] Notifications: the app was opened from the notification with intent data '3'"] * expected
+        c.check(lines == want, f"{list(args)}: launch intent lines {lines}, expected {want}", run)
+        warned = [line for line in run.starting("[warning]") if "Notification" in line or "--notification" in line]
+        c.check(not warned, f"{list(args)}: warnings {warned}", run)
+
+
+def text_table(code):
+    """The text table assets/Localization/<code>.txt as a dict (key and text lines in pairs)."""
+    lines = (REPO / "assets" / "Localization" / f"{code}.txt").read_text(encoding="utf-8").splitlines()
+    return {lines[i]: lines[i + 1].replace("\\n", "\n") for i in range(0, len(lines) - 1, 2)}
+
+
+# The run's language, and the text table its reminders come from.
+NOTIFICATION_LANGUAGES = (("ja_JP", "ja", ("--autoplay", 2)), ("en_US", "en", ("--frames", 30)),
+                          ("zh_CN", "cn", ("--frames", 30)))
+
+
+@case
+def notifications_scheduled(c):
+    # A first start in the morning schedules the week ahead: eight evening reminders in the run's language, one
+    # a day from today, each at 21:00 and one common second, written as plain UTF-8.
+    start = datetime.datetime.fromisoformat(NOW)
+    for lang, code, length in NOTIFICATION_LANGUAGES:
+        data = c.path(f"data-{code}")
+        run = c.ok(c.run(*length, "--seed", 1, "--region", "JP", "--lang", lang, "--now", NOW, data=data))
+        path = data / "notifications.json"
+        if not c.check(path.is_file(), f"{lang}: no notifications.json", run):
+            continue
+        raw = path.read_text(encoding="utf-8")
+        c.check("\\u" not in raw and raw.startswith('{\n  "channels": ['), f"{lang}: not indented plain UTF-8", run)
+        schedule = json.loads(raw)
+        c.check(schedule["channels"] == [{"id": "default", "name": "Pellimor Channel",
+                                          "description": "Generic notifications", "importance": 4}],
+                f"{lang}: channels {schedule['channels']}", run)
+        table = text_table(code)
+        got = schedule["scheduled"]
+        c.check(len(got) == 8, f"{lang}: {len(got)} reminders, expected 8", run)
+        times = [datetime.datetime.fromisoformat(n["fireTime"]) for n in got]
+        dates = [(start.date() + datetime.timedelta(days=i)).isoformat() for i in range(8)]
+        c.check([t.date().isoformat() for t in times] == dates, f"{lang}: dates {[n['fireTime'] for n in got]}", run)
+        clocks = {(t.hour, t.minute, t.second) for t in times}
+        c.check(len(clocks) == 1 and times[0].hour == 21 and times[0].minute == 0,
+                f"{lang}: fire times {[n['fireTime'] for n in got]} are not one common 21:00:ss", run)
+        for n in got:
+            key = n["intentData"]
+            c.check(n["title"] == table.get(f"notification_title_{key}") and
+                    n["text"] == table.get(f"notification_body_{key}"),
+                    f"{lang}: reminder {key} is not in the run's language: {n['title']!r}", run)
+            c.check((n["channel"], n["smallIcon"], n["largeIcon"]) ==
+                    ("default", "cq_notification_icon", "cq_notification_icon_large"), f"{lang}: {n}", run)
+        ids = [int(n["intentData"]) for n in got]
+        c.check(all(b == a % 8 + 1 for a, b in zip(ids, ids[1:])), f"{lang}: messages out of order {ids}", run)
 
 
 # The player's summary: levels played and the save's level index at the end, then its counts.
@@ -432,6 +487,32 @@ def bot_choice(c):
         c.check(rewarded == boss_ads, f"{label}: rewarded ads {rewarded}, expected {boss_ads}", run)
         indexes = [e["params"]["index"] for e in pellimor_runs.events(data, "level_end")]
         c.check(indexes == ended, f"{label}: level_end indexes {indexes}, expected {ended}", run)
+
+
+@case
+def skin_menu(c):
+    # Accepting, twenty levels from a fresh folder: the player leaves a surprise skin locked, unlocks it in the
+    # skin menu through its rewarded ad watched to the end, and ends wearing it. Without fill, or offline, the
+    # menu's locked slot stays greyed: the player closes the menu and still finishes.
+    run = c.ok(c.run("--autoplay", 20, "--bot-choice", "accept", "--seed", 1))
+    completed = [e["params"].get("placement") for e in pellimor_runs.events(c.data, "ad_complete")]
+    c.check("SkinPageClothingReward" in completed, f"no skin unlocked through its ad: {completed}", run)
+    states = pellimor_runs.read_save(c.data)["_skinStates"]
+    worn = [i for i, s in enumerate(states) if s == 1]
+    unlocked = [line for line in run.lines if "unlocked in the skin menu and worn" in line]
+    c.check(len(worn) == 1 and unlocked and f"skin {worn[0]} unlocked" in unlocked[-1],
+            f"the worn skin {worn} is not the last one unlocked in the menu: {unlocked}", run)
+    for extra in (["--ads-fill", 0], ["--offline"]):
+        data = c.path("data" + extra[0])
+        # No fill or no network: the interstitials the pacing asks for are not loaded, which the ad controller
+        # logs as errors.
+        run = c.ok(c.run("--autoplay", 8, "--bot-choice", "accept", "--seed", 1, *extra, data=data),
+                   allow=("ShowInterstitial",))
+        saved = pellimor_runs.read_save(data)
+        c.check(saved["_lastLevelIndex"] == 8, f"{extra}: _lastLevelIndex {saved['_lastLevelIndex']}", run)
+        c.check(saved["_skinStates"][1] == 3, f"{extra}: skin 1 is {saved['_skinStates'][1]}, not locked", run)
+        c.check(any("closing the skin menu" in line for line in run.lines),
+                f"{extra}: the menu with its greyed slot was not closed", run)
 
 
 # Bad arguments: status 2, "pellimor: <message>" and the usage line on stderr, nothing on stdout, no files.

@@ -17,6 +17,7 @@ it (its "level … done" line); the picture is then taken at a fixed offset from
 Usage: flow_screenshots.py PELLIMOR_EXE [OUT_DIR] [--only NAME ...] [--keep]
 """
 import argparse
+import json
 import pathlib
 import re
 import shutil
@@ -32,6 +33,10 @@ import pellimor_runs  # noqa: E402
 WINDOW = "540x960"
 SEED = 3
 LANGS = ("ja", "en", "zh-Hans")
+# Automatic resolution off in every run (the remote option, and the test group a settled save holds), so the
+# pictures keep the full render size whatever the machine.
+RESOLUTION_OFF = "AutoResolutionType_0"
+TEST_GROUPS = [""] * 3 + [RESOLUTION_OFF] + [""] * 8
 DONE = re.compile(r"autoplay: level \d+/\d+ done: .*?, ([0-9.]+) s$")
 
 
@@ -40,19 +45,20 @@ class Shots:
         self.exe = exe
         self.work = work
         self.count = 0
+        self.remote = work / "remote.json"
+        self.remote.write_text(json.dumps({"TestGroup3": RESOLUTION_OFF}), encoding="utf-8")
 
     def folder(self, levels_done=None):
         """A fresh data folder; with `levels_done`, holding the save of a player past that many levels."""
         self.count += 1
         data = self.work / f"data{self.count}"
         if levels_done is not None:
-            pellimor_runs.write_save(data, _lastLevelIndex=levels_done)
+            pellimor_runs.write_save(data, _lastLevelIndex=levels_done, _testGroups=TEST_GROUPS)
         return data
 
     def run(self, data, *args):
-        run = pellimor_runs.run(
-            self.exe, ["--headless", "--data-dir", data, "--seed", SEED, "--window", WINDOW] + list(args), cwd=self.work
-        )
+        common = ["--headless", "--data-dir", data, "--seed", SEED, "--window", WINDOW, "--remote-config", self.remote]
+        run = pellimor_runs.run(self.exe, common + list(args), cwd=self.work)
         if run.returncode != 0:
             raise RuntimeError("run failed:\n" + run.describe())
         return run
@@ -108,7 +114,7 @@ def first_run(s):
     consent = s.shot(s.folder(), 2.0, "--frames", 150, "--lang", "en", "--region", "DE")
     # Once the dialog is accepted (the save says so), the tutorial level: its hand points at the first tape.
     accepted = s.folder(0)
-    pellimor_runs.write_save(accepted, _gdprAccepted=True, _canSkipGdprCheck=True)
+    pellimor_runs.write_save(accepted, _gdprAccepted=True, _canSkipGdprCheck=True, _testGroups=TEST_GROUPS)
     tutorial = s.shot(accepted, 2.5, "--frames", 180, "--lang", "en", "--region", "DE")
     return [load, consent, tutorial]
 

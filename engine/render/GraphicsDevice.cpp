@@ -94,8 +94,10 @@ struct GpuTexture {
     std::weak_ptr<const Texture> owner;
     GLuint id = 0;
     std::uint64_t version = 0;
-    bool reloadable = false;      // its texture can make the pixels again, so the copy may be dropped
-    std::size_t bytes = 0;        // the GPU memory it takes, mips included
+    bool reloadable = false;    // its texture can make the pixels again, so the copy may be dropped
+    std::size_t bytes = 0;      // the GPU memory it takes, mips included
+    int width = 0, height = 0;  // the storage's size and format: an upload that matches writes in place
+    GLint internalFormat = 0;
     std::uint64_t lastFrame = 0;  // the device's frame count when last bound
     std::uint64_t lastUse = 0;    // a count of binds, for least-recently-used order
 };
@@ -111,6 +113,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::uint64_t version = 0;
     std::vector<std::pair<std::size_t, std::size_t>> submeshes;  // first index, index count
+    std::size_t bytes = 0;                                       // vertex and index buffers
 };
 
 // Last applied fixed-function state, so draws only change what differs.
@@ -283,6 +286,54 @@ void ApplySampling(const Texture& t, bool hasMips) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Wrap(t.wrapMode()));
 }
 
+// How a texture's pixels go to the GPU. A picture whose RGBA carries one channel of information (white
+// with coverage in alpha as glyphs and rounded shapes, black with alpha as shadows, opaque greys, or
+// premultiplied white) goes up as one byte a texel, and the sampler's swizzle makes the same RGBA again:
+// a quarter of the memory, the same samples.
+struct UploadLayout {
+    GLint internalFormat = GL_RGBA8;
+    GLenum format = GL_RGBA;
+    int channel = -1;  // the byte of each RGBA texel uploaded; -1: all four
+    std::array<GLint, 4> swizzle{GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+
+    std::size_t bytesPerTexel() const { return channel < 0 ? 4 : 1; }
+};
+
+UploadLayout LayoutOf(const std::vector<std::uint8_t>& rgba) {
+    // Each candidate holds while every texel so far fits it; transparent texels count too, since bilinear
+    // filtering blends their colour in.
+    bool white = true, black = true, opaqueGrey = true, premultipliedWhite = true;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const std::uint8_t r = rgba[i], a = rgba[i + 3];
+        if (rgba[i + 1] != r || rgba[i + 2] != r) return {};
+        white = white && r == 255;
+        black = black && r == 0;
+        opaqueGrey = opaqueGrey && a == 255;
+        premultipliedWhite = premultipliedWhite && r == a;
+        if (!white && !black && !opaqueGrey && !premultipliedWhite) return {};
+    }
+    if (rgba.empty()) return {};
+    UploadLayout layout;
+    layout.internalFormat = GL_R8;
+    layout.format = GL_RED;
+    if (white || black) {
+        const GLint fixed = white ? GL_ONE : GL_ZERO;
+        layout.channel = 3;
+        layout.swizzle = {fixed, fixed, fixed, GL_RED};
+    } else {
+        layout.channel = 0;
+        layout.swizzle = {GL_RED, GL_RED, GL_RED, opaqueGrey ? GL_ONE : GL_RED};
+    }
+    return layout;
+}
+
+// The bytes of one channel of RGBA texels.
+std::vector<std::uint8_t> Channel(const std::vector<std::uint8_t>& rgba, int channel) {
+    std::vector<std::uint8_t> out(rgba.size() / 4);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = rgba[i * 4 + static_cast<std::size_t>(channel)];
+    return out;
+}
+
 bool MakeTarget(GpuTarget& target, int width, int height, std::string_view name) {
     target.width = width;
     target.height = height;
@@ -338,6 +389,8 @@ struct GraphicsDevice::Impl {
     std::unique_ptr<GLContext> context;
     bool tried = false;
     bool unavailable = false;
+    // Texture swizzles: OpenGL ES 3 has them, WebGL 2 does not (there every picture goes up as RGBA).
+    bool swizzle = true;
     bool errorChecks =
 #ifdef NDEBUG
         false;
@@ -356,6 +409,12 @@ struct GraphicsDevice::Impl {
     GLuint defaults[4] = {0, 0, 0, 0};  // DefaultTexture order
     StateCache cache;
     int boundWidth = 0, boundHeight = 0;
+    std::size_t freedSinceTrim = 0;  // bytes of GPU copies deleted since the heap last gave pages back
+
+    // Gives the heap's free pages back to the system once GPU copies worth a few megabytes have gone (a
+    // level's meshes and pictures, an ad's art). With a software GL they were driver allocations, freed in
+    // pieces between long-lived small ones, which the heap alone seldom returns.
+    void ReturnFreedMemory(std::size_t freed);
 
     const Program& ProgramFor(const ShaderInfo& info, const ShaderInfo& fallback);
     GLuint TextureId(const std::shared_ptr<const Texture>& texture);
@@ -379,12 +438,14 @@ GraphicsDevice::~GraphicsDevice() {
 
 namespace {
 
-// Texture pixels and, with a software GL, the GPU copies too, come and go in blocks of megabytes. glibc
-// raises its mmap threshold each time such a block is freed, after which they come from the heap and are
-// seldom given back; a fixed threshold keeps them mapped, so freeing one returns its memory.
+// Texture pixels and, with a software GL, the GPU copies too, come and go in blocks of megabytes, and a
+// software rasterizer bins each frame's draws in blocks of 64 KB that live until the frame is rasterized.
+// glibc raises its mmap threshold each time a large block is freed, after which such blocks come from the
+// heap, where long-lived small allocations between them keep the heap from shrinking; a fixed threshold
+// just under the bin blocks keeps them all mapped, so freeing one returns its memory.
 void KeepLargeBlocksMapped() {
 #if defined(__GLIBC__)
-    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 64 * 1024) == 1; }();
     (void)once;
 #endif
 }
@@ -409,6 +470,8 @@ bool GraphicsDevice::Ready() {
             return false;
         }
         Debug::Logf("Graphics: {}", d.context->description());
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        d.swizzle = !(version && std::strstr(version, "WebGL"));
         d.MakeDefaults();
         return true;
     }
@@ -436,6 +499,16 @@ void GraphicsDevice::Impl::MakeDefaults() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
+}
+
+void GraphicsDevice::Impl::ReturnFreedMemory(std::size_t freed) {
+    constexpr std::size_t kTrimAfter = std::size_t{2} << 20;
+    freedSinceTrim += freed;
+    if (freedSinceTrim < kTrimAfter) return;
+    freedSinceTrim = 0;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void GraphicsDevice::Impl::FreeAll() {
@@ -583,15 +656,37 @@ GLuint GraphicsDevice::Impl::TextureId(const std::shared_ptr<const Texture>& tex
     GpuTexture& gpu = it->second;
     gpu.version = texture->version();
     gpu.reloadable = texture->reloadable();
-    const std::size_t base =
-        static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height()) * 4;
-    gpu.bytes = texture->mipmaps() ? base + base / 3 : base;
     gpu.lastFrame = frame;
     gpu.lastUse = ++uses;
+    const std::vector<std::uint8_t>& rgba = texture->pixels();
+    const UploadLayout layout = swizzle ? LayoutOf(rgba) : UploadLayout{};
+    const std::vector<std::uint8_t> single =
+        layout.channel < 0 ? std::vector<std::uint8_t>() : Channel(rgba, layout.channel);
+    const std::uint8_t* data = layout.channel < 0 ? rgba.data() : single.data();
+    const std::size_t base = static_cast<std::size_t>(texture->width()) *
+                             static_cast<std::size_t>(texture->height()) * layout.bytesPerTexel();
+    gpu.bytes = texture->mipmaps() ? base + base / 3 : base;
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->pixels().data());
+    // Changed pixels of the same size and format go into the storage there is (an atlas page taking new
+    // glyphs), so the driver neither frees nor allocates.
+    if (gpu.width == texture->width() && gpu.height == texture->height() &&
+        gpu.internalFormat == layout.internalFormat) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), layout.format,
+                        GL_UNSIGNED_BYTE, data);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, layout.internalFormat, texture->width(), texture->height(), 0,
+                     layout.format, GL_UNSIGNED_BYTE, data);
+        gpu.width = texture->width();
+        gpu.height = texture->height();
+        gpu.internalFormat = layout.internalFormat;
+    }
+    if (swizzle) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, layout.swizzle[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, layout.swizzle[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, layout.swizzle[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, layout.swizzle[3]);
+    }
     if (texture->mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampling(*texture, texture->mipmaps());
     // The GPU holds the picture now; a reloadable texture decodes again should it be needed.
@@ -656,6 +751,7 @@ GpuMesh* GraphicsDevice::Impl::MeshFor(const std::shared_ptr<const Mesh>& mesh) 
                  GL_DYNAMIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_DYNAMIC_DRAW);
+    gpu.bytes = vertices.size() * sizeof(float) + indices.size() * sizeof(std::uint32_t);
     return &gpu;
 }
 
@@ -902,10 +998,15 @@ void GraphicsDevice::Finish() {
 void GraphicsDevice::CollectGarbage() {
     Impl& d = *impl_;
     if (!d.context || d.unavailable) return;
-    std::size_t reloadableBytes = 0;
+    // A software rasterizer bins a frame's draws and rasterizes them behind the caller, the bins holding
+    // megabytes for a full-HD screen; frames queued behind each other would each keep theirs. The frame
+    // is finished here, where presenting it would wait for it anyway.
+    glFinish();
+    std::size_t reloadableBytes = 0, freed = 0;
     std::vector<std::pair<std::uint64_t, const Texture*>> idle;  // reloadable, not drawn this frame
     for (auto it = d.textures.begin(); it != d.textures.end();) {
         if (it->second.owner.expired()) {
+            freed += it->second.bytes;
             glDeleteTextures(1, &it->second.id);
             it = d.textures.erase(it);
             continue;
@@ -922,6 +1023,7 @@ void GraphicsDevice::CollectGarbage() {
             if (reloadableBytes <= GraphicsDevice::kReloadableTextureBudget) break;
             const auto it = d.textures.find(key);
             reloadableBytes -= it->second.bytes;
+            freed += it->second.bytes;
             glDeleteTextures(1, &it->second.id);
             d.textures.erase(it);
         }
@@ -929,6 +1031,9 @@ void GraphicsDevice::CollectGarbage() {
     ++d.frame;
     for (auto it = d.targets.begin(); it != d.targets.end();) {
         if (it->second.owner.expired()) {
+            // Colour and depth, four bytes a texel each.
+            freed +=
+                static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height) * 8;
             FreeTarget(it->second);
             it = d.targets.erase(it);
         } else {
@@ -937,6 +1042,7 @@ void GraphicsDevice::CollectGarbage() {
     }
     for (auto it = d.meshes.begin(); it != d.meshes.end();) {
         if (it->second.owner.expired()) {
+            freed += it->second.bytes;
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
@@ -946,6 +1052,7 @@ void GraphicsDevice::CollectGarbage() {
             ++it;
         }
     }
+    d.ReturnFreedMemory(freed);
 }
 
 GraphicsDevice::Stats GraphicsDevice::stats() const {

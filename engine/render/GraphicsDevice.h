@@ -38,9 +38,10 @@ public:
     using ContextFactory = std::function<std::unique_ptr<GLContext>()>;
 
     // GPU copies of reloadable textures (decoded image files) kept while unused: beyond this many bytes the
-    // least recently drawn go, and come back decoded again when drawn. A level's masks and the screen's
-    // images fit many times over; a run through every level's masks stays within it.
-    static constexpr std::size_t kReloadableTextureBudget = std::size_t{32} << 20;
+    // least recently drawn go, and come back decoded again when drawn. One-channel pictures (masks, glyph
+    // pages, shapes and shadows) take a byte a texel: a level's masks, the screen's images and an ad's art
+    // fit many times over.
+    static constexpr std::size_t kReloadableTextureBudget = std::size_t{8} << 20;
 
     // Without a factory the device opens a headless (EGL surfaceless) context.
     explicit GraphicsDevice(ContextFactory factory = {});
@@ -84,8 +85,9 @@ public:
     // Waits until the GPU has finished every command so far (benchmarks time whole frames with it).
     void Finish();
 
-    // Frees GPU copies whose CPU objects are gone, and reloadable textures' copies not drawn this frame while
-    // they take more than the budget. The renderer calls it at the end of every drawn frame.
+    // Waits until the frame is drawn, frees GPU copies whose CPU objects are gone, and reloadable textures'
+    // copies not drawn this frame while they take more than the budget; once a few megabytes have gone the
+    // heap gives its free pages back. The renderer calls it at the end of every drawn frame.
     void CollectGarbage();
 
     struct Stats {

@@ -40,6 +40,15 @@ void AppendBytes(void* context, void* data, int size) {
     out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
+// An error when the header's size is past the limits (checked before decoding allocates for it).
+MaybeError CheckSize(int width, int height, std::string_view name) {
+    if (width <= PngCodec::kMaxSide && height <= PngCodec::kMaxSide &&
+        static_cast<long long>(width) * height <= PngCodec::kMaxPixels)
+        return std::nullopt;
+    return Error::Invalid(fmt::format("{}: {}x{} is too large for a texture (at most {} a side, {} pixels)",
+                                      name, width, height, PngCodec::kMaxSide, PngCodec::kMaxPixels));
+}
+
 // The image's RGBA8 pixels, bottom row first, with its size.
 struct DecodedImage {
     int width = 0, height = 0;
@@ -51,9 +60,12 @@ Result<DecodedImage> DecodePixels(std::string_view bytes, std::string_view name)
         return Error::Invalid(fmt::format("{}: file too large", name));
     DecodedImage out;
     int channels = 0;
-    stbi_uc* data =
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                              &out.width, &out.height, &channels, 4);
+    const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    if (stbi_info_from_memory(encoded, length, &out.width, &out.height, &channels)) {
+        if (MaybeError tooLarge = CheckSize(out.width, out.height, name)) return *tooLarge;
+    }
+    stbi_uc* data = stbi_load_from_memory(encoded, length, &out.width, &out.height, &channels, 4);
     if (!data) return Error::Invalid(fmt::format("{}: not a readable PNG ({})", name, stbi_failure_reason()));
     out.pixels.assign(data,
                       data + static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
@@ -77,6 +89,7 @@ Result<std::shared_ptr<Texture>> PngCodec::DecodeOnUse(std::string bytes, std::s
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     if (!stbi_info_from_memory(data, static_cast<int>(bytes.size()), &width, &height, &channels))
         return Error::Invalid(fmt::format("{}: not a readable PNG ({})", name, stbi_failure_reason()));
+    if (MaybeError tooLarge = CheckSize(width, height, name)) return *tooLarge;
     auto encoded = std::make_shared<const std::string>(std::move(bytes));
     Texture::PixelSource source = [encoded, name, width, height]() -> std::vector<std::uint8_t> {
         Result<DecodedImage> image = DecodePixels(*encoded, name);

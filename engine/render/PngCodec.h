@@ -14,7 +14,13 @@ namespace easel {
 
 class PngCodec {
 public:
-    // A texture of the image's pixels as RGBA8 (grey and RGB images get alpha 255).
+    // The largest image either decoder takes: a header of a few bytes can claim gigabytes of pixels, so a
+    // bigger one is an error before anything is allocated (the game's largest pictures are 2 Mpx).
+    static constexpr int kMaxSide = 8192;
+    static constexpr long long kMaxPixels = 4096LL * 4096;
+
+    // A texture of the image's pixels as RGBA8 (grey and RGB images get alpha 255); an error for an image
+    // past the limits above.
     static Result<std::shared_ptr<Texture>> Decode(std::string_view bytes, std::string name);
     // A reloadable texture of the file: the header is read now (an error when it is not a PNG), the pixels
     // (as Decode's) when first read. The file's bytes are kept; a body that fails to decode then is logged

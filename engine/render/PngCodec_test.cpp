@@ -85,6 +85,46 @@ TEST(PngCodecTest, ABodyThatFailsToDecodeIsLoggedOnceAndDrawnTransparent) {
     EXPECT_EQ(log.Count(LogLevel::Error, "Texture 'Cut'"), 1);
 }
 
+// The first bytes of a PNG: signature and header chunk (the decoder does not check chunk sums).
+std::string PngHeader(std::uint32_t width, std::uint32_t height, std::uint8_t colourType) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    const auto be32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xFF);
+    };
+    be32(13);
+    png += "IHDR";
+    be32(width);
+    be32(height);
+    png += std::string{char(8), char(colourType), 0, 0, 0};
+    be32(0);
+    return png + std::string("\0\0\0\0IEND\0\0\0\0", 12);
+}
+
+TEST(PngCodecTest, AHeaderClaimingAHugeImageIsRefusedBeforeAnyPixelIsAllocated) {
+    // A few dozen bytes that would otherwise make the deferred texture allocate 4 GB of transparent pixels.
+    struct Case {
+        std::uint32_t width, height;
+        std::uint8_t colourType;  // 0 grey, 6 RGBA
+    };
+    for (const Case& c : {Case{32768, 32767, 0}, Case{16383, 16383, 6}, Case{PngCodec::kMaxSide + 1, 1, 6},
+                          Case{4097, 4096, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const std::string png = PngHeader(c.width, c.height, c.colourType);
+        for (const auto& result : {PngCodec::Decode(png, "Huge"), PngCodec::DecodeOnUse(png, "Huge")}) {
+            ASSERT_FALSE(result);
+            EXPECT_NE(result.error().message.find("Huge: " + std::to_string(c.width) + "x" +
+                                                  std::to_string(c.height) + " is too large for a texture"),
+                      std::string::npos)
+                << result.error().message;
+        }
+    }
+    Texture wide("Wide", PngCodec::kMaxSide, 2);  // the largest side at the edge of the limit still loads
+    const auto png = PngCodec::Encode(wide);
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(PngCodec::Decode(png.value(), "Wide"));
+    EXPECT_TRUE(PngCodec::DecodeOnUse(png.value(), "Wide"));
+}
+
 TEST(PngCodecTest, EditingALoadedTextureMakesItPlain) {
     Texture t("T", 2, 2, std::vector<std::uint8_t>(16, 255));
     const auto lazy = PngCodec::DecodeOnUse(PngCodec::Encode(t).value(), "Edited");

@@ -175,6 +175,42 @@ TEST_F(SceneRendererTest, ChangedPixelsAndVerticesReachTheGpu) {
     EXPECT_TRUE(Near(At(*frame, 0.5f, 0.9f), kBackground));
 }
 
+TEST_F(SceneRendererTest, OneChannelPicturesTakeAByteATexelAndDrawTheSame) {
+    MakeCamera(kBackground);
+    auto material = std::make_shared<Material>("Unlit/Texture");
+    MakeQuad(material);
+    const auto bytesOf = [this](std::string_view name) {
+        for (const auto& copy : renderer().device().TextureCopies())
+            if (copy.name == name) return copy.bytes;
+        return std::size_t{0};
+    };
+    struct Case {
+        const char* name;
+        Color texel;
+        std::size_t bytesPerTexel;
+    };
+    const Case cases[] = {
+        {"opaque grey", {0.4f, 0.4f, 0.4f, 1.f}, 1},
+        {"opaque white", {1.f, 1.f, 1.f, 1.f}, 1},
+        {"opaque black", {0.f, 0.f, 0.f, 1.f}, 1},
+        {"colour", {1.f, 0.5f, 0.f, 1.f}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto texture = std::make_shared<Texture>(c.name, 4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, c.texel);
+        material->SetTexture("_MainTex", texture);
+        EXPECT_TRUE(Near(At(*DrawFrame(), 0.5f, 0.5f), c.texel));
+        EXPECT_EQ(bytesOf(c.name), 16 * c.bytesPerTexel);
+        // New pixels of the same size that need all four channels replace the one-channel copy.
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, kRed);
+        EXPECT_TRUE(Near(At(*DrawFrame(), 0.5f, 0.5f), kRed));
+        EXPECT_EQ(bytesOf(c.name), 64u);
+    }
+}
+
 TEST_F(SceneRendererTest, ReloadableTexturesKeepNoCpuPixelsAndTheirUnusedGpuCopiesStayInABudget) {
     MakeCamera(kBackground);
     // 1024 × 1024 with mips: a few of these pass the budget.

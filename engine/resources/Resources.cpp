@@ -436,6 +436,15 @@ std::vector<std::shared_ptr<const Template>> Resources::LoadAllTemplates(std::st
 
 // [SECTION] Async loading
 
+namespace {
+// Without threads a std::async that may start one waits for it for ever when it cannot: no launch::async.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kDecodeLaunch = std::launch::deferred;
+#else
+constexpr std::launch kDecodeLaunch = std::launch::async;
+#endif
+}  // namespace
+
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
     return StartRequest(path, {}, true, true);
 }
@@ -448,11 +457,12 @@ std::shared_ptr<ResourceRequest> Resources::StartRequest(std::string_view path, 
     State& s = *current().state_;
     State::Pending pending{request, std::string(typeName), templates, files, !error, {}};
     if (pending.valid && files) {
-        // Reading and decoding start now, on a worker, with copies of all they need; Update publishes.
+        // Reading and decoding start now, on a worker, with copies of all they need; Update publishes. The
+        // web build has no threads: there the work runs in that Update instead.
         std::set<std::string, std::less<>> cached;
         if (auto it = s.cache.find(path); it != s.cache.end())
             for (const auto& [extension, asset] : it->second) cached.insert(extension);
-        pending.decoding = std::async(std::launch::async, DecodeFirst, s.roots, std::string(path),
+        pending.decoding = std::async(kDecodeLaunch, DecodeFirst, s.roots, std::string(path),
                                       LoaderRegistry::Get().Matching(typeName), std::move(cached));
     }
     s.pending.push_back(std::move(pending));

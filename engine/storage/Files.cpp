@@ -1,23 +1,42 @@
+// Index of this file:
+// [SECTION] Hook storage and error texts
+// [SECTION] The crash setting
+// [SECTION] Helpers of the atomic write
+// [SECTION] Whole-file operations
+// [SECTION] Kept copies of damaged files
+// [SECTION] Setting the test hooks
+
 #include "engine/storage/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 #include <fmt/std.h>
 
+#include "engine/core/Debug.h"
+#include "engine/text/ParseNumber.h"
+
 namespace easel {
 namespace fs = std::filesystem;
 using WriteStep = Files::WriteStep;
 
 namespace {
+
+// [SECTION] Hook storage and error texts
 
 // What a step of WriteAll returns when a test crash stopped it; other failures return an errno.
 constexpr int kCrashed = -1;
@@ -32,6 +51,11 @@ Files::StepHook& CrashHook() {
     return hook;
 }
 
+std::function<bool(const fs::path&)>& ReadFaultHook() {
+    static std::function<bool(const fs::path&)> hook;
+    return hook;
+}
+
 bool Triggers(const Files::StepHook& hook, WriteStep step) {
     return hook && hook(step);
 }
@@ -40,6 +64,63 @@ bool Triggers(const Files::StepHook& hook, WriteStep step) {
 std::string Describe(int err) {
     return std::generic_category().message(err);
 }
+
+// [SECTION] The crash setting
+
+// A real crash asked for by EASEL_STORAGE_CRASH: the process kills itself at `step` of the `nth` write of
+// a file named `file`.
+struct CrashPlan {
+    std::string file;
+    WriteStep step = WriteStep::OpenTemp;
+    long nth = 1;
+    long writes = 0;  // writes of `file` so far
+};
+
+std::optional<CrashPlan> ParseCrashPlan(const char* setting) {
+    if (setting == nullptr || *setting == '\0') return std::nullopt;
+    const std::string_view all(setting);
+    const std::size_t first = all.find(':');
+    if (first == std::string_view::npos || first == 0) return std::nullopt;
+    const std::string_view rest = all.substr(first + 1);
+    const std::size_t second = rest.find(':');
+    const std::string_view stepName = rest.substr(0, second);
+    CrashPlan plan{.file = std::string(all.substr(0, first))};
+    bool known = false;
+    for (const WriteStep s : {WriteStep::OpenTemp, WriteStep::WriteTemp, WriteStep::SyncTemp,
+                              WriteStep::CloseTemp, WriteStep::Rename, WriteStep::SyncFolder})
+        if (Files::StepName(s) == stepName) {
+            plan.step = s;
+            known = true;
+        }
+    if (!known) return std::nullopt;
+    if (second != std::string_view::npos) {
+        const std::optional<long> nth = text::ParseNumber<long>(rest.substr(second + 1));
+        if (!nth || *nth < 1) return std::nullopt;
+        plan.nth = *nth;
+    }
+    return plan;
+}
+
+std::optional<CrashPlan>& EnvCrashPlan() {
+    static std::optional<CrashPlan> plan = [] {
+        const char* setting = std::getenv("EASEL_STORAGE_CRASH");
+        std::optional<CrashPlan> parsed = ParseCrashPlan(setting);
+        if (setting != nullptr && *setting != '\0' && !parsed)
+            Debug::LogErrorf("EASEL_STORAGE_CRASH=\"{}\" is not <file name>:<step>[:<n>]; ignored", setting);
+        return parsed;
+    }();
+    return plan;
+}
+
+// The step at which this write of `path` is to kill the process, if any.
+std::optional<WriteStep> EnvCrashStep(const fs::path& path) {
+    std::optional<CrashPlan>& plan = EnvCrashPlan();
+    if (!plan || path.filename() != plan->file) return std::nullopt;
+    if (++plan->writes != plan->nth) return std::nullopt;
+    return plan->step;
+}
+
+// [SECTION] Helpers of the atomic write
 
 // "Not there" (a missing file, or a missing folder on its way) versus every other failure.
 Error FailureOf(std::string_view what, int err) {
@@ -157,8 +238,11 @@ Error Abandon(WriteStep step, int err, const fs::path& path, const fs::path& tem
 
 }  // namespace
 
+// [SECTION] Whole-file operations
+
 Result<std::string> Files::ReadAll(const fs::path& path) {
     const std::string what = fmt::format("cannot read {}", path);
+    if (ReadFaultHook() && ReadFaultHook()(path)) return FailureOf(what, EIO);
     Descriptor fd;
     // O_NONBLOCK keeps a FIFO from blocking the open; it is rejected just below.
     if (const int err = fd.Open(path, O_RDONLY | O_NONBLOCK)) return FailureOf(what, err);
@@ -187,8 +271,13 @@ MaybeError Files::WriteAll(const fs::path& path, std::string_view bytes) {
     RemoveLeftoverTemps(path);
 
     const fs::path temp = NewTempPath(path);
+    const std::optional<WriteStep> killAt = EnvCrashStep(path);
     Descriptor fd;
     const auto step = [&](WriteStep s, auto&& op) -> MaybeError {
+        if (killAt == s) {
+            if (s == WriteStep::WriteTemp) WriteFully(fd.get(), bytes.substr(0, bytes.size() / 2));
+            std::raise(SIGKILL);
+        }
         const int err = RunStep(s, op);
         if (err == 0) return std::nullopt;
         // A process killed in the middle of its write leaves part of the bytes behind.
@@ -231,9 +320,85 @@ bool Files::Exists(const fs::path& path) {
 
 MaybeError Files::MoveAside(const fs::path& path, const fs::path& newPath) {
     if (auto error = CreateParent(newPath)) return error;
-    if (const int err = RenameFile(path, newPath))
-        return FailureOf(fmt::format("cannot move {} aside to {}", path, newPath), err);
+    const int err = Triggers(FaultHook(), WriteStep::Rename) ? EIO : RenameFile(path, newPath);
+    if (err) return FailureOf(fmt::format("cannot move {} aside to {}", path, newPath), err);
     return std::nullopt;
+}
+
+namespace {
+
+// [SECTION] Kept copies of damaged files
+
+// The parts of a kept copy's name after "<name>.corrupt-", for ordering: the time, then the clash number.
+std::optional<std::tuple<std::string, long>> CorruptStamp(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    const std::string_view rest = name.substr(prefix.size());
+    constexpr std::size_t kStamp = 15;  // YYYYMMDDTHHMMSS
+    if (rest.size() < kStamp) return std::nullopt;
+    const auto digits = [](std::string_view t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(rest.substr(0, 8)) || rest[8] != 'T' || !digits(rest.substr(9, 6))) return std::nullopt;
+    long clash = 1;
+    if (rest.size() > kStamp) {
+        const std::string_view suffix = rest.substr(kStamp + 1);
+        const std::optional<long> number = text::ParseNumber<long>(suffix);
+        if (rest[kStamp] != '-' || !digits(suffix) || !number) return std::nullopt;
+        clash = *number;
+    }
+    return std::tuple(std::string(rest.substr(0, kStamp)), clash);
+}
+
+std::string CorruptPrefix(const fs::path& path) {
+    return path.filename().string() + ".corrupt-";
+}
+
+// Whether anything (a file, a folder, a dangling link) holds the name.
+bool Taken(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::vector<fs::path> Files::CorruptCopies(const fs::path& path) {
+    const std::string prefix = CorruptPrefix(path);
+    std::vector<std::pair<std::tuple<std::string, long>, fs::path>> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(path), ec), end; !ec && it != end; it.increment(ec))
+        if (auto stamp = CorruptStamp(it->path().filename().string(), prefix))
+            found.emplace_back(std::move(*stamp), it->path());
+    std::sort(found.begin(), found.end());
+    std::vector<fs::path> copies;
+    for (auto& [stamp, copy] : found) copies.push_back(std::move(copy));
+    return copies;
+}
+
+Result<fs::path> Files::KeepCorrupt(const fs::path& path, const DateTime& when, int keep) {
+    const std::string base =
+        fmt::format("{}{:04}{:02}{:02}T{:02}{:02}{:02}", CorruptPrefix(path), when.year(), when.month(),
+                    when.day(), when.hour(), when.minute(), when.second());
+    fs::path kept = FolderOf(path) / base;
+    // Main thread only, so nothing takes the name between this test and the rename.
+    for (int clash = 2; Taken(kept); ++clash) kept = FolderOf(path) / fmt::format("{}-{}", base, clash);
+    if (auto error = MoveAside(path, kept)) return *error;
+
+    // The copy just kept stays even when a clock set back makes it look older than the others.
+    std::vector<fs::path> copies = CorruptCopies(path);
+    std::erase(copies, kept);
+    const std::size_t others = static_cast<std::size_t>(std::max(keep, 1) - 1);
+    for (std::size_t i = 0; i + others < copies.size(); ++i) {
+        std::error_code ec;
+        fs::remove(copies[i], ec);
+        if (ec) Debug::LogWarningf("cannot remove the old kept copy {}: {}", copies[i], ec.message());
+    }
+    return kept;
+}
+
+// [SECTION] Setting the test hooks
+
+void Files::SetReadFaultInjector(std::function<bool(const fs::path&)> hook) {
+    ReadFaultHook() = std::move(hook);
 }
 
 void Files::SetFaultInjector(StepHook hook) {

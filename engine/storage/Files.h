@@ -4,11 +4,17 @@
 // syncs it, renames it over the target and syncs the folder. A temp file left by a crash (named
 // ".<name>.tmp-<pid>-<n>") is never read and is removed by the next WriteAll or Delete of that file.
 // Writers create missing parent folders. Writes of one file are not to run concurrently.
+//
+// For crash tests of a whole program, EASEL_STORAGE_CRASH="<file name>:<step>[:<n>]" (e.g.
+// "savedata.bin:Rename:3") makes the process kill itself with SIGKILL at that step of the n-th write
+// (default the first) of a file of that name; a WriteTemp crash writes half the bytes first.
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Error.h"
 #include "engine/core/Result.h"
 
@@ -33,14 +39,25 @@ public:
     static MaybeError Delete(const std::filesystem::path& path);
     // Whether a regular file is there (a folder does not count).
     static bool Exists(const std::filesystem::path& path);
-    // Renames `path` to `newPath`, replacing what was there; keeps a damaged file to look at later.
+    // Renames `path` to `newPath`, replacing what was there.
     static MaybeError MoveAside(const std::filesystem::path& path, const std::filesystem::path& newPath);
+    // Keeps a damaged file to look at later: renames it to "<name>.corrupt-YYYYMMDDTHHMMSS" (the time
+    // `when`; "-2", "-3", … added when that name is taken, so no kept file is replaced), then removes the
+    // oldest kept files of that name past `keep`. Returns the new path.
+    static Result<std::filesystem::path> KeepCorrupt(const std::filesystem::path& path, const DateTime& when,
+                                                     int keep = kCorruptKept);
+    // The files KeepCorrupt kept for `path`, oldest first.
+    static std::vector<std::filesystem::path> CorruptCopies(const std::filesystem::path& path);
+    static constexpr int kCorruptKept = 5;
 
-    // Tests: the step fails as if the OS had reported an error (nullptr clears).
+    // Tests: the step fails as if the OS had reported an error (nullptr clears). Rename also fails the
+    // renames of MoveAside and KeepCorrupt.
     static void SetFaultInjector(StepHook hook);
     // Tests: the write stops at the step like a killed process — no cleanup, the temp file stays (half
     // written when it stops at WriteTemp) — and returns an Io error "simulated crash" (nullptr clears).
     static void SetCrashInjector(StepHook hook);
+    // Tests: ReadAll of a path for which the hook returns true fails with EIO (nullptr clears).
+    static void SetReadFaultInjector(std::function<bool(const std::filesystem::path&)> hook);
 
     static std::string_view StepName(WriteStep step);
 };

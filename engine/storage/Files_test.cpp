@@ -1,12 +1,15 @@
 #include "engine/storage/Files.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace easel {
@@ -32,6 +35,7 @@ protected:
     void TearDown() override {
         Files::SetFaultInjector(nullptr);
         Files::SetCrashInjector(nullptr);
+        Files::SetReadFaultInjector(nullptr);
         fs::remove_all(dir_);
     }
 
@@ -133,6 +137,47 @@ TEST_F(FilesTest, MoveAsideReplacesAnOlderCopy) {
     EXPECT_EQ(missing->kind, Error::Kind::NotFound);
 }
 
+// Kept copies are ordered by their time, then by clash number (so "-10" follows "-9"); the copy just kept
+// stays even when a clock set back makes its name the oldest.
+TEST_F(FilesTest, KeepCorruptRemovesTheOldestCopiesButNeverTheNewOne) {
+    for (const char* name : {"f.corrupt-20250101T000000", "f.corrupt-20260101T000000",
+                             "f.corrupt-20260101T000000-2", "f.corrupt-20260101T000000-9",
+                             "f.corrupt-20260101T000000-10", "f.corrupt-notes", "g.corrupt-20200101T000000"})
+        Put(dir_ / name, name);
+    Put(dir_ / "f", "damage");
+
+    const Result<fs::path> kept = Files::KeepCorrupt(dir_ / "f", DateTime::FromCivil(2024, 2, 3, 4, 5, 6), 3);
+    ASSERT_TRUE(kept) << kept.error().message;
+    EXPECT_EQ(kept.value(), dir_ / "f.corrupt-20240203T040506");
+    EXPECT_EQ(Read(kept.value()), "damage");
+    EXPECT_EQ(Names(dir_),
+              (std::vector<std::string>{"f.corrupt-20240203T040506", "f.corrupt-20260101T000000-10",
+                                        "f.corrupt-20260101T000000-9", "f.corrupt-notes",
+                                        "g.corrupt-20200101T000000"}));
+
+    // A name already taken, by a file or a folder, is never replaced.
+    Put(dir_ / "f", "more damage");
+    fs::create_directory(dir_ / "f.corrupt-20240203T040506-2");
+    const Result<fs::path> again =
+        Files::KeepCorrupt(dir_ / "f", DateTime::FromCivil(2024, 2, 3, 4, 5, 6), 5);
+    ASSERT_TRUE(again) << again.error().message;
+    EXPECT_EQ(again.value(), dir_ / "f.corrupt-20240203T040506-3");
+    EXPECT_EQ(Read(dir_ / "f.corrupt-20240203T040506"), "damage");
+    EXPECT_EQ(Read(again.value()), "more damage");
+}
+
+TEST_F(FilesTest, AnInjectedReadFaultIsAnIoErrorOfThatPathOnly) {
+    Put(dir_ / "a", "a");
+    Put(dir_ / "b", "b");
+    Files::SetReadFaultInjector([&](const fs::path& p) { return p == dir_ / "a"; });
+    const Result<std::string> a = Files::ReadAll(dir_ / "a");
+    Files::SetReadFaultInjector(nullptr);
+    ASSERT_FALSE(a);
+    EXPECT_EQ(a.error().kind, Error::Kind::Io);
+    EXPECT_EQ(Read(dir_ / "b"), "b");
+    EXPECT_EQ(Read(dir_ / "a"), "a");
+}
+
 class WriteStepTest : public FilesTest, public ::testing::WithParamInterface<Step> {};
 
 std::string StepTestName(const ::testing::TestParamInfo<Step>& info) {
@@ -188,6 +233,38 @@ TEST_P(WriteStepTest, ACrashLeavesOldOrNewBytesAndTheNextWriteCleansUp) {
     ASSERT_EQ(Message(Files::WriteAll(file, "after")), "");
     EXPECT_EQ(Read(file), "after");
     EXPECT_EQ(Names(dir_), (std::vector<std::string>{"save.dat", "save.dat.bak"}));
+}
+
+// EASEL_STORAGE_CRASH kills the whole process (a real SIGKILL, in a child) at the step of the write it
+// names; what it leaves reads as the old bytes or the new ones.
+TEST_P(WriteStepTest, TheCrashSettingKillsTheProcessAtItsStep) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child runs this test again from its start: it takes the parent's folder and writes only inside
+    // EXPECT_EXIT, so the setting is read at its first write.
+    constexpr const char* kFolderVariable = "EASEL_FILES_TEST_CRASH_FOLDER";
+    const char* inherited = std::getenv(kFolderVariable);
+    const fs::path folder = inherited ? fs::path(inherited) : dir_;
+    const fs::path file = folder / "save.dat";
+    if (inherited) {
+        fs::remove_all(dir_);  // the child's own folder, which its TearDown will not remove
+    } else {
+        ASSERT_EQ(Message(Files::WriteAll(file, "old bytes")), "");
+        ::setenv(kFolderVariable, folder.c_str(), 1);
+    }
+    const std::string setting = fmt::format("save.dat:{}:2", Files::StepName(GetParam()));
+    EXPECT_EXIT(
+        {
+            ::setenv("EASEL_STORAGE_CRASH", setting.c_str(), 1);
+            Files::WriteAll(folder / "other" / "save.dat", "another folder's file of that name counts");
+            Files::WriteAll(folder / "save.dat.bak", "another name does not count");
+            Files::WriteAll(file, "new bytes, longer");
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    ::unsetenv(kFolderVariable);
+    const bool renamed = GetParam() == Step::SyncFolder;
+    EXPECT_EQ(Read(file), renamed ? "new bytes, longer" : "old bytes");
+    EXPECT_EQ(Read(folder / "save.dat.bak"), "another name does not count");
 }
 
 TEST_F(FilesTest, ACrashedWriteLeavesAPartialTempThatIsNeverRead) {

@@ -10,6 +10,7 @@
 #include <fmt/std.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Result.h"
 #include "engine/storage/DataFolder.h"
@@ -28,7 +29,8 @@ struct Store {
     bool open = false;
     fs::path file;  // empty: in memory only
     Json values = Json::object();
-    // Set when a damaged file could not be moved aside: saving would destroy it.
+    // Set when the file could not be read, or was damaged and could not be moved aside: saving would
+    // destroy it.
     std::string saveRefusal;
 };
 
@@ -109,21 +111,28 @@ Result<Json> Parse(std::string_view text) {
     return values;
 }
 
-// Keeps a file that could not be loaded as "<file>.corrupt", replacing an older one.
+// Keeps a damaged file as "<file>.corrupt-<time>" beside the last few kept before it.
 void KeepAside(Store& store, std::string_view reason) {
-    fs::path aside = store.file;
-    aside += ".corrupt";
-    if (const MaybeError moved = Files::MoveAside(store.file, aside)) {
+    Result<fs::path> kept = Files::KeepCorrupt(store.file, Clock::Now());
+    if (!kept) {
         store.saveRefusal =
             fmt::format("{} could not be loaded nor moved aside, so it is left untouched", store.file);
         Debug::LogErrorf(
             "Prefs: cannot load {} ({}) nor move it aside ({}); starting with empty prefs that "
             "will not be saved",
-            store.file, reason, moved->message);
+            store.file, reason, kept.error().message);
         return;
     }
     Debug::LogErrorf("Prefs: cannot load {} ({}); kept it as {} and started with empty prefs", store.file,
-                     reason, aside);
+                     reason, kept.value());
+}
+
+// A file that is there but could not be read (a fault of the device, not of its bytes) may read again at the
+// next start: it is neither moved nor written over.
+void LeaveUnread(Store& store, std::string_view reason) {
+    store.saveRefusal = fmt::format("{} could not be read at start, so it is left untouched", store.file);
+    Debug::LogErrorf("Prefs: cannot read {} ({}); starting with empty prefs that will not be saved",
+                     store.file, reason);
 }
 
 const Json* Find(std::string_view key) {
@@ -202,7 +211,7 @@ void Prefs::Open(fs::path file) {
     store.file = std::move(file);
     Result<std::string> bytes = Files::ReadAll(store.file);
     if (!bytes) {
-        if (!bytes.error().notFound()) KeepAside(store, bytes.error().message);
+        if (!bytes.error().notFound()) LeaveUnread(store, bytes.error().message);
         return;
     }
     Result<Json> values = Parse(bytes.value());

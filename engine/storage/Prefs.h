@@ -7,8 +7,10 @@
 // read as a float nor a float as an int. Setting a key of another type replaces it.
 // Texts (keys and values) are UTF-8; invalid sequences are replaced with U+FFFD when stored.
 //
-// The first use opens <data folder>/prefs.json unless Open or OpenInMemory came first. A file that cannot
-// be loaded is kept as "<file>.corrupt" with one error line, and the prefs start empty. Main thread only.
+// The first use opens <data folder>/prefs.json unless Open or OpenInMemory came first. A damaged file is
+// kept as "<file>.corrupt-<time>" (the last five are kept) with one error line, and the prefs start empty;
+// a file that is there but cannot be read is left untouched and never saved over in this session, so the
+// next start reads it again. Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ protected:
     }
     void TearDown() override {
         Files::SetFaultInjector(nullptr);
+        Files::SetReadFaultInjector(nullptr);
         Prefs::Close();
         DataFolder::SetRoot({});
         fs::remove_all(dir_);
@@ -187,8 +189,8 @@ TEST_F(PrefsTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     };
     for (const char* bytes : damaged) {
         SCOPED_TRACE(bytes);
+        for (const fs::path& copy : Files::CorruptCopies(File())) fs::remove(copy);
         Put(File(), bytes);
-        Put(dir_ / "prefs.json.corrupt", "an older damaged file");
         LogCapture log;
         Prefs::Open(File());
 
@@ -196,7 +198,10 @@ TEST_F(PrefsTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(log.lines().size(), 1u);
         EXPECT_FALSE(Prefs::HasKey("a"));
         EXPECT_FALSE(fs::exists(File()));
-        EXPECT_EQ(Get(dir_ / "prefs.json.corrupt"), bytes);
+        const std::vector<fs::path> kept = Files::CorruptCopies(File());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(kept[0].filename().string().starts_with("prefs.json.corrupt-")) << kept[0];
+        EXPECT_EQ(Get(kept[0]), bytes);
 
         Prefs::SetInt("fresh", 1);
         ASSERT_EQ(Message(Prefs::Save()), "");
@@ -206,9 +211,10 @@ TEST_F(PrefsTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 
 TEST_F(PrefsTest, ADamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
     Put(File(), "damaged");
-    fs::create_directories(dir_ / "prefs.json.corrupt" / "blocker");  // a folder the file cannot replace
+    Files::SetFaultInjector([](Files::WriteStep step) { return step == Files::WriteStep::Rename; });
     LogCapture log;
     Prefs::Open(File());
+    Files::SetFaultInjector(nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, File().string()), 1);
 
     Prefs::SetInt("a", 1);
@@ -217,6 +223,25 @@ TEST_F(PrefsTest, ADamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
     ASSERT_TRUE(error);
     EXPECT_EQ(log.Count(LogLevel::Error, "cannot save"), 1);
     EXPECT_EQ(Get(File()), "damaged");
+}
+
+// A file that is there but cannot be read is no proof of damage: it is neither moved nor saved over, and
+// the next start reads it again.
+TEST_F(PrefsTest, AFileThatCannotBeReadIsLeftForTheNextStart) {
+    Put(File(), R"({"a":1})");
+    Files::SetReadFaultInjector([&](const fs::path& p) { return p == File(); });
+    LogCapture log;
+    Prefs::Open(File());
+    Files::SetReadFaultInjector(nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, File().string()), 1);
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    Prefs::SetInt("b", 2);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(Get(File()), R"({"a":1})");
+    EXPECT_TRUE(Files::CorruptCopies(File()).empty());
+
+    Prefs::Open(File());
+    EXPECT_EQ(Prefs::GetInt("a"), 1);
 }
 
 TEST_F(PrefsTest, AFailedSaveLogsAnErrorAndKeepsTheOldFile) {

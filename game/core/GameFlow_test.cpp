@@ -2,16 +2,21 @@
 // the device services and the house-ad network: the two boot orders, the end-of-level timeline, the three
 // paths of a boss level, the surprise cadence and the one review per install. Every level here is one layer
 // (mask 1, roller 1), so a level is cleared by one stroke.
+#include <algorithm>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
@@ -32,6 +37,7 @@
 #include "game/puzzle/LevelTestScene.h"
 #include "game/puzzle/PlayTestScene.h"
 #include "game/rewards/BossLevelOverRayManager.h"
+#include "game/rewards/SkinMenuOverRayManager.h"
 #include "game/rewards/SurpriseOverRayManager.h"
 #include "game/scene/UiParts.h"
 #include "game/ui/UIViewManager.h"
@@ -55,6 +61,7 @@ protected:
         bool consentSettled = true;
         std::optional<std::string> region;
         bool bossRewardInUse = false;
+        bool atLargestIndex = false;
         bool groupsStored = false;
 
         static Setup Finished(int n) {
@@ -73,25 +80,15 @@ protected:
             for (std::size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
                 std::cout << "  log: " << lines[i].text << "\n";
         }
-        CloseApp();
-        services.Restore();
-        pellimor::services::AdMediationSdk::SetCurrent(previousAds);
+        StopStandIns();
         pellimor::services::ReviewService::SetCurrent(previousReview);
-        easel::StartupHooks::Clear();
-        easel::Templates::Clear();
     }
 
     void Start(const Setup& setup) {
         Stop();
-        CoreServices::ResetForTests();
-        easel::StartupHooks::Clear();
-        RegisterGame();
-        ASSERT_NO_FATAL_FAILURE(services.UseRemoteConfig("pellimor-flow", setup.groups));
         pellimor::services::HouseAdNetwork::Settings ads;
         ads.latencySeconds = 0.3;
-        network = std::make_shared<pellimor::services::HouseAdNetwork>(ads);
-        previousAds = pellimor::services::AdMediationSdk::SetCurrent(network);
-        services.UseAnalytics("pellimor-flow");
+        ASSERT_NO_FATAL_FAILURE(StartStandIns("pellimor-flow", setup.groups, ads));
         review = std::make_shared<pellimor::services::DesktopReview>();
         previousReview = pellimor::services::ReviewService::SetCurrent(review);
 
@@ -106,11 +103,13 @@ protected:
                 for (int i = 0; i < 12; ++i) save.SetTestGroup(i, "");
             }
             if (setup.bossRewardInUse) easel::Prefs::SetInt("cq_ShowedBossReward", 1);
+            if (setup.atLargestIndex) {
+                nlohmann::json j = nlohmann::json::parse(save.ToJson());
+                j["_lastLevelIndex"] = std::numeric_limits<std::int32_t>::max();
+                save = SaveData::FromJson(j.dump()).value();
+            }
             BuildMainScene();
-            auto records = std::make_shared<LevelInfoData>(*manager->_levelInfoData);
-            for (auto& record : records->levelInfos)
-                if (record) record = testing::TestRecord(record->Name, 1);
-            manager->_levelInfoData = records;
+            UseTestRecords(1);
         };
         app = std::make_unique<TestApp>(o);
         app->Frames(1);
@@ -154,9 +153,6 @@ protected:
         return s;
     }
 
-    testing::DesktopStandIns services;
-    std::shared_ptr<pellimor::services::AdMediationSdk> previousAds;
-    std::shared_ptr<pellimor::services::HouseAdNetwork> network;
     std::shared_ptr<pellimor::services::DesktopReview> review;
     std::shared_ptr<pellimor::services::ReviewService> previousReview;
 };
@@ -240,6 +236,21 @@ TEST_F(GameFlowTest, ABossLevelIsHeldForItsOfferAndDeclineSkipsIt) {
     EXPECT_EQ(SaveData::Load().lastLevelIndex(), kFirstBossIndex + 1);
     EXPECT_FALSE(Boss()->gameObject().activeSelf());
     EXPECT_TRUE(manager->_uiViewManager->gameObject().activeSelf());
+}
+
+// [index overflow] A boss level at the largest index cannot be skipped by a decline (the index stays): it is
+// played as an ordinary level instead of being offered again for ever.
+TEST_F(GameFlowTest, ABossDeclinedAtTheLargestIndexIsPlayed) {
+    Setup setup;
+    setup.atLargestIndex = true;
+    ASSERT_NO_FATAL_FAILURE(Start(setup));
+    ASSERT_TRUE(app->RunUntil([&] { return manager->bossOfferOpen(); }, 2.f));
+    app->Advance(3.f);
+    ASSERT_NO_FATAL_FAILURE(TapBossButton("DeclineButton"));
+    ASSERT_TRUE(RunUntilState(State::Game, 3.f));
+    EXPECT_FALSE(manager->bossOfferOpen());
+    EXPECT_EQ(manager->levelIndex(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(app->log().Count(easel::LogLevel::Warning, "declined at the largest level index"), 1);
 }
 
 // [boss] Paint: the rewarded ad watched to its end starts the boss level in its boss look; its end uses the
@@ -346,15 +357,54 @@ TEST_F(GameFlowTest, AReviewMissedAtTheTenthIsAskedAtTheNextLevelEnd) {
     EXPECT_EQ(Checker::GetReviewCount(), 1);
 }
 
-// [missing partners] The menu's skin menu does not exist yet: the tap is logged and skipped.
-TEST_F(GameFlowTest, TheMenuWithoutItsSkinMenuLogsAndSkips) {
+// The menu button opens the skin menu; a second tap while it is open makes no second menu and does not
+// re-open it; the level's end closes it.
+TEST_F(GameFlowTest, TheMenuOpensOneSkinMenuThatTheLevelEndCloses) {
     ASSERT_NO_FATAL_FAILURE(Start(Setup::Finished(2)));
     ASSERT_TRUE(RunUntilState(State::Game));
     ASSERT_TRUE(manager->_uiViewManager->_menuButton);
     TapUi(*manager->_uiViewManager->_menuButton);
     app->Frames(2);
-    EXPECT_EQ(app->log().Count(easel::LogLevel::Error, "OnClickMenu: no skin menu"), 1);
-    EXPECT_EQ(manager->state(), State::Game);
+    SkinMenuOverRayManager* menu = manager->skinMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isOpen());
+    manager->OnClickMenu();
+    app->Frames(2);
+    EXPECT_EQ(easel::FindObjectsOfType<SkinMenuOverRayManager>().size(), 1u);
+    EXPECT_EQ(manager->skinMenu(), menu);
+    manager->GameOver();
+    app->Frames(2);
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_FALSE(menu->gameObject().activeSelf());
+}
+
+// Automatic resolution in the game: on a device that plays at 30 frames a second each level start lowers the
+// render resolution, until the short side reaches its bound of 720 pixels.
+TEST_F(GameFlowTest, SlowLevelStartsLowerTheResolutionDownToItsBound) {
+    ASSERT_NO_FATAL_FAILURE(Start(Setup::Finished(2)));
+    std::vector<int> widths;
+    using Card = pellimor::services::HouseAdNetwork::CardKind;
+    for (int level = 0; level < 3; ++level) {
+        // An interstitial between levels is closed as a player would.
+        ASSERT_TRUE(app->RunUntil(
+            [&] { return manager->state() == State::Game || network->currentCard() != Card::None; }, 10.f));
+        if (network->currentCard() != Card::None) {
+            ASSERT_TRUE(app->RunUntil([&] { return network->closeButton() != nullptr; }, 10.f));
+            TapUi(*network->closeButton());
+        }
+        ASSERT_TRUE(RunUntilState(State::Game));
+        app->SetFrameSeconds(1.0 / 30.0);
+        app->Frames(130);
+        widths.push_back(easel::Screen::width());
+        EXPECT_GE(std::min(easel::Screen::width(), easel::Screen::height()), 720);
+        Stroke(1, 1);
+        ASSERT_TRUE(RunUntilState(State::GameOver, 5.f));
+        app->SetFrameSeconds(1.0 / 60.0);
+    }
+    EXPECT_LT(widths[0], 1080);
+    EXPECT_LT(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], widths[1]);
+    EXPECT_EQ(app->log().Count(easel::LogLevel::Info, "PrepareSetResolution: 120"), 3);
 }
 
 // [late rewards] A hint whose rewarded ad ends after the level has ended is dropped.

@@ -37,7 +37,10 @@
 #include "game/analytics/Analytics.h"
 #include "game/analytics/RemoteConfig.h"
 #include "game/core/CoreServices.h"
+#include "game/core/DebugMenu.h"
+#include "game/core/HiddenCommand.h"
 #include "game/engagement/ReviewRequester.h"
+#include "game/localization/FrameRateWatcher.h"
 #include "game/puzzle/BackGroundManager.h"
 #include "game/puzzle/EdgeFinishEffect.h"
 #include "game/puzzle/HandManager.h"
@@ -46,6 +49,7 @@
 #include "game/puzzle/Turtorial.h"
 #include "game/rewards/BossLevelOverRayManager.h"
 #include "game/rewards/Skin.h"
+#include "game/rewards/SkinMenuOverRayManager.h"
 #include "game/rewards/SurpriseOverRayManager.h"
 #include "game/ui/FlyTextManager.h"
 #include "game/ui/UIViewManager.h"
@@ -60,6 +64,10 @@ constexpr const char* kBossReward = "BossReward";
 constexpr const char* kGdprDialogPath = "Prefabs/GdprDialog";
 constexpr const char* kBossOverlayPath = "Prefabs/BossStageOverRay";
 constexpr const char* kSkinMenuPath = "Prefabs/SkinMenuOverRay";
+constexpr const char* kDebugMenuPath = "Prefabs/DebugMenu";
+// Automatic resolution: the short side never drops below this; each level start measures this many frames.
+constexpr std::int32_t kMinimumResolution = 720;
+constexpr std::int32_t kResolutionMeasureFrames = 120;
 // The bundle whose early levels alternate with interstitial-free ones.
 constexpr std::string_view kAlternatingAdBundle = "1113_v100_66";
 constexpr std::int32_t kMaxIndex = std::numeric_limits<std::int32_t>::max();
@@ -92,11 +100,18 @@ void Manager::Awake() {
     _skin = std::make_unique<Skin>();
     _core->saveData().SetSkinIds(_skin->GetIds());
     _levelIndex = _core->saveData().lastLevelIndex();
+    _frameRateWatcher = std::make_unique<Varnek::FrameRateWatcher>(kMinimumResolution);
 }
 
 void Manager::Start() {
     // The scene's settings are in place by now (they are set after the component is added).
     if (_fpsText) _fpsText->setEnabled(false);
+    if (_hiddenCommand) {
+        const easel::Ref<Manager> self(this);
+        _hiddenCommand->setOnMatch([self] {
+            if (self) self->OnHiddenCommandEnter();
+        });
+    }
     if (_edgeFinishEffect) _edgeFinishEffect->SetColor(easel::Color::white());
     if (_uiViewManager && !_hudBound) {
         _hudBound = true;
@@ -124,6 +139,7 @@ void Manager::OnDestroy() {
 void Manager::Update() {
     Varnek::HcAd::AppAdManager* ads = _core ? _core->adManager() : nullptr;
     if (ads) ads->Update();
+    if (_frameRateWatcher) _frameRateWatcher->Update();
     // The frame-rate view: 5 % of the way towards this frame's time, and towards its eighth power, which
     // makes single long frames visible.
     if (_fpsText && _fpsText->enabled()) {
@@ -309,12 +325,8 @@ void Manager::OnGameStarted() {
         ads->isInterstitialTimerEnabled = true;
     }
     Quenfold::Kestrum::Manager::OnGameStarted();
-    if (_core && _core->remoteConfig().autoResolutionType() != 0 && !_missingWatcherLogged) {
-        // The frame-rate watcher joins with the display settings; until then the step is skipped (a warning
-        // once a run: nothing is wrong with the data).
-        _missingWatcherLogged = true;
-        easel::Debug::LogWarning("OnGameStarted: no frame-rate watcher; automatic resolution skipped");
-    }
+    if (_frameRateWatcher && _core && _core->remoteConfig().autoResolutionType() != 0)
+        _frameRateWatcher->PrepareSetResolution(kResolutionMeasureFrames);
 }
 
 easel::Routine Manager::CoPlayBossOverRay() {
@@ -387,10 +399,18 @@ easel::Routine Manager::CoPlayBossOverRay() {
         }
         self->_bossOfferOpen = false;
         if (self->_bossLevelOverRayObject) self->_bossLevelOverRayObject->SetActive(false);
-        self->_levelIndex = Next(self->_levelIndex);
-        if (self->_core) {
-            self->_core->saveData().IncrementLastLevelIndex();
-            self->_core->saveData().Save();
+        if (self->_levelIndex == kMaxIndex) {
+            // The index cannot pass this boss level: it is played as an ordinary level rather than offered
+            // again for ever.
+            easel::Debug::LogWarning(
+                "BossLevelOverRay: declined at the largest level index; the level is played");
+            self->_shownBossReward = true;
+        } else {
+            self->_levelIndex = Next(self->_levelIndex);
+            if (self->_core) {
+                self->_core->saveData().IncrementLastLevelIndex();
+                self->_core->saveData().Save();
+            }
         }
         self->PrepareAndStart();
     };
@@ -408,7 +428,7 @@ easel::Routine Manager::CoGameOver() {
     if (_uiViewManager) _uiViewManager->GameOver();
     _hud.undoButton = _hud.hintButton = _hud.menuButton = false;
     if (_backGroundManager) _backGroundManager->ChangeBackGround(false, 1.f);
-    // The skin menu closes here once it exists; until then there is nothing open to close.
+    if (_skinMenuOverRayManager && _skinMenuOverRayManager->isOpen()) _skinMenuOverRayManager->OnClickClose();
     if (_core && _core->adManager()) _core->adManager()->isInterstitialTimerEnabled = false;
     HideHintHand();
     // The progress is on disk before any animation or ad.
@@ -654,16 +674,53 @@ void Manager::OnClickHint() {
 }
 
 void Manager::OnClickMenu() {
-    if (!_skinMenuOverRayObject) {
+    if (!_skinMenuOverRayManager) {
         const auto menuTemplate = easel::Templates::Find(kSkinMenuPath);
-        if (!menuTemplate) {
+        easel::SceneObject* object = menuTemplate ? easel::Instantiate(*menuTemplate) : nullptr;
+        SkinMenuOverRayManager* menu = object ? object->GetComponent<SkinMenuOverRayManager>() : nullptr;
+        if (!menu) {
             easel::Debug::LogError(fmt::format("OnClickMenu: no skin menu {}; the tap is skipped",
                                                easel::text::Quote(kSkinMenuPath)));
+            if (object) easel::Destroy(object);
             return;
         }
-        _skinMenuOverRayObject = easel::Instantiate(*menuTemplate);
+        _skinMenuOverRayObject = object;
+        _skinMenuOverRayManager = menu;
     }
-    if (_skinMenuOverRayObject) _skinMenuOverRayObject->SetActive(true);
+    // A second tap while the menu is open opens nothing more.
+    if (_skinMenuOverRayManager->isOpen()) return;
+    _skinMenuOverRayObject->SetActive(true);
+    _skinMenuOverRayManager->Init(_core, this);
+}
+
+void Manager::OnHiddenCommandEnter() {
+    if (!_debugMenu) {
+        const auto menuTemplate = easel::Templates::Find(kDebugMenuPath);
+        easel::SceneObject* object =
+            menuTemplate ? easel::Instantiate(*menuTemplate, _canvas.get(), false) : nullptr;
+        DebugMenu* menu = object ? object->GetComponent<DebugMenu>() : nullptr;
+        if (!menu) {
+            easel::Debug::LogError(
+                fmt::format("OnHiddenCommandEnter: no debug menu {}", easel::text::Quote(kDebugMenuPath)));
+            if (object) easel::Destroy(object);
+            return;
+        }
+        _debugMenu = menu;
+        _debugMenu->Init(_core, this);
+    }
+    _debugMenu->Show();
+}
+
+SkinMenuOverRayManager* Manager::skinMenu() const {
+    return _skinMenuOverRayManager.get();
+}
+
+DebugMenu* Manager::debugMenu() const {
+    return _debugMenu.get();
+}
+
+void Manager::OnApplicationPause(bool paused) {
+    if (_frameRateWatcher) _frameRateWatcher->OnApplicationPause(paused);
 }
 
 void Manager::OnClickReset() {

@@ -36,6 +36,11 @@ namespace Hollabee::View {
 class EdgeFinishEffect;
 }
 
+namespace Varnek {
+class FrameRateWatcher;
+class HiddenCommand;
+}  // namespace Varnek
+
 namespace Corvane {
 
 namespace UI {
@@ -46,9 +51,11 @@ class UIViewManager;
 class BackGroundManager;
 class BossLevelOverRayManager;
 class CoreServices;
+class DebugMenu;
 class HandManager;
 class Level;
 class Skin;
+class SkinMenuOverRayManager;
 class SurpriseOverRayManager;
 class Turtorial;
 
@@ -82,6 +89,8 @@ public:
     easel::Ref<easel::SceneObject> _loadScreen;
     easel::Ref<Turtorial> _turtorial;
     easel::Ref<BackGroundManager> _backGroundManager;
+    // The secret tap pattern that opens the debug menu (under `_canvas`).
+    easel::Ref<Varnek::HiddenCommand> _hiddenCommand;
     // Paints one picture of an overlay ahead of its first showing and tells whether more remain (the scene
     // hands in the boss overlay's); called once a frame while a boss offer waits to open, when frames are
     // drawn.
@@ -106,6 +115,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
     // The current level as the game's type, or null.
     Level* level() const;
@@ -118,6 +128,10 @@ public:
     // The boot has prepared the first level.
     bool booted() const { return _booted; }
     BossLevelOverRayManager* bossOverlay() const;
+    // The skin menu once it was opened, or null.
+    SkinMenuOverRayManager* skinMenu() const;
+    DebugMenu* debugMenu() const;
+    Varnek::FrameRateWatcher* frameRateWatcher() const { return _frameRateWatcher.get(); }
     SurpriseOverRayManager* surpriseOverlay() const;
 
     // --- what the level calls ---------------------------------------------------------------------------
@@ -156,6 +170,8 @@ public:
     void OnClickHint();
     void OnClickMenu();
     void OnClickReset();
+    // The hidden command matched: the debug menu (made on first use) shows.
+    void OnHiddenCommandEnter();
 
     const Hud& hud() const { return _hud; }
 
@@ -190,6 +206,9 @@ protected:
     float _frameTimeSpike = 0.f;
     easel::Ref<SurpriseOverRayManager> _surpriseOverRayManager;
     easel::Ref<easel::SceneObject> _skinMenuOverRayObject;
+    easel::Ref<SkinMenuOverRayManager> _skinMenuOverRayManager;
+    easel::Ref<DebugMenu> _debugMenu;
+    std::unique_ptr<Varnek::FrameRateWatcher> _frameRateWatcher;
     easel::Ref<easel::SceneObject> _bossLevelOverRayObject;
     easel::Ref<BossLevelOverRayManager> _bossLevelOverRayManager;
     bool _shownBossReward = false;
@@ -211,7 +230,6 @@ protected:
     easel::RoutineHandle _startAtOnce;
     easel::RoutineHandle _bossOffer;
     easel::Tween _labelTween;
-    bool _missingWatcherLogged = false;
     easel::Routine CoStartAtOnce();
 };
 

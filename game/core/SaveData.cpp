@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/Files.h"
 #include "engine/text/Utf8.h"
@@ -171,6 +173,13 @@ std::vector<std::int32_t> SaveData::GetSkinIds(Skin::state state) const {
 }
 
 void SaveData::Save() const {
+    if (_saveRefused) {
+        if (!std::exchange(_refusalLogged, true))
+            Debug::LogWarning(
+                "SaveData: not saved: the save file could not be read at start and is left untouched "
+                "until the next start");
+        return;
+    }
     if (auto error = Varnek::WeakEncrypter::Save(*this, _encryptKey, SavePath(_filename)))
         Debug::LogException(error->message);
 }
@@ -179,17 +188,25 @@ SaveData SaveData::Load() {
     const auto path = SavePath(_filename);
     auto record = Varnek::WeakEncrypter::Load<SaveData>(_encryptKey, path);
     if (record) return std::move(record).value();
-    Debug::LogException(record.error().message);
-    // A file that was read but rejected would be lost at the next Save(): keep it for a later look.
-    if (record.error().kind == Error::Kind::Invalid) {
-        const auto aside = SavePath(std::string(_filename) + ".corrupt");
-        if (auto error = easel::Files::MoveAside(path, aside))
-            Debug::LogException(error->message);
-        else
-            Debug::LogWarningf("SaveData: the unreadable save file was kept as {}",
-                               aside.filename().string());
+    const Error& error = record.error();
+    Debug::LogException(error.message);
+    SaveData fresh;
+    if (error.notFound()) return fresh;
+    if (error.kind != Error::Kind::Invalid) {
+        fresh._saveRefused = true;
+        Debug::LogErrorf("SaveData: {} is there but cannot be read; playing on without saving over it",
+                         path.filename().string());
+        return fresh;
     }
-    return SaveData();
+    // A file that was read but rejected would be lost at the next Save(): keep it for a later look.
+    auto kept = easel::Files::KeepCorrupt(path, easel::Clock::Now());
+    if (!kept) {
+        fresh._saveRefused = true;
+        Debug::LogException(kept.error().message);
+        return fresh;
+    }
+    Debug::LogWarningf("SaveData: the unreadable save file was kept as {}", kept.value().filename().string());
+    return fresh;
 }
 
 void SaveData::Delete() {

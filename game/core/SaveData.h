@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "game/core/SaveKey.h"  // generated: PELLIMOR_SAVE_KEY, the build setting's bytes
 #include "game/rewards/Skin.h"
-
-#ifndef PELLIMOR_SAVE_KEY
-#error "PELLIMOR_SAVE_KEY (the save file's key, a build setting) is not defined"
-#endif
 
 namespace Corvane {
 
@@ -54,11 +51,16 @@ public:
     // The ids whose state is `state`, ascending.
     std::vector<std::int32_t> GetSkinIds(Skin::state state) const;
 
-    // Writes the record to the save file; a failure is logged and the record stays as it is.
+    // Writes the record to the save file; a failure is logged and the record stays as it is. A record that
+    // Load() could not read from a file that is there writes nothing (logged once): see Load().
     void Save() const;
-    // The stored record, or a fresh one (logged) when there is none or it cannot be read. A file that was
-    // there but is damaged is kept aside as "savedata.bin.corrupt" so the next Save() cannot erase it.
+    // The stored record, or a fresh one (logged) when there is none or it cannot be read. A file proven
+    // damaged (hash, JSON, types) is kept aside as "savedata.bin.corrupt-<time>" (the last five are kept)
+    // so the next Save() cannot erase it. A file that is there but cannot be read (a device fault, no
+    // permission, a folder in its place) may read at the next start: the fresh record never saves over it.
     static SaveData Load();
+    // False for a record that must not replace the file it could not read.
+    bool savesToFile() const { return !_saveRefused; }
     static void Delete();
 
     // The file's JSON text: one object, no white space, members in declaration order.
@@ -81,6 +83,9 @@ private:
     std::int32_t _notificationDays = 0;
     std::vector<std::int32_t> _skinIds;
     std::vector<Skin::state> _skinStates;
+    // Not stored: set by Load() when the file could be neither read nor kept aside.
+    bool _saveRefused = false;
+    mutable bool _refusalLogged = false;
 };
 
 }  // namespace Corvane

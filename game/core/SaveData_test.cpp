@@ -9,6 +9,7 @@
 
 #include "game/core/SaveData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
@@ -86,10 +88,27 @@ void WriteBytes(const fs::path& path, std::string_view bytes) {
 class SaveDataTest : public ::testing::Test {
 protected:
     void SetUp() override { log().Clear(); }
-    void TearDown() override { easel::Files::SetFaultInjector(nullptr); }
+    void TearDown() override {
+        easel::Files::SetFaultInjector(nullptr);
+        easel::Files::SetReadFaultInjector(nullptr);
+    }
 
     fs::path SavePath() const { return Varnek::SaveDataPathUtil::MakeFullPath("savedata.bin"); }
-    fs::path CorruptPath() const { return Varnek::SaveDataPathUtil::MakeFullPath("savedata.bin.corrupt"); }
+    // The names of the rejected files kept aside, sorted.
+    std::vector<std::string> Kept() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(app_.dataDir()))
+            if (entry.path().filename().string().starts_with("savedata.bin.corrupt"))
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The bytes of the only file kept aside.
+    std::string KeptBytes() const {
+        const std::vector<std::string> names = Kept();
+        EXPECT_EQ(names.size(), 1u);
+        return names.empty() ? std::string() : ReadBytes(app_.dataDir() / names.front());
+    }
     // A save file holding `json`, written as the note says with the game's key.
     void WriteSave(std::string_view json) { WriteBytes(SavePath(), note::Encode(json, PELLIMOR_SAVE_KEY)); }
     easel::LogCapture& log() { return app_.log(); }
@@ -121,7 +140,7 @@ TEST_F(SaveDataTest, MissingFileGivesAFreshRecordAndKeepsNothingAside) {
     const SaveData loaded = SaveData::Load();
     EXPECT_EQ(loaded.ToJson(), kFreshJson);
     EXPECT_EQ(log().Count(LogLevel::Exception), 1);
-    EXPECT_FALSE(fs::exists(CorruptPath()));
+    EXPECT_TRUE(Kept().empty());
     EXPECT_FALSE(fs::exists(SavePath())) << "a fresh record waits for the next Save()";
 }
 
@@ -192,10 +211,10 @@ TEST_P(SaveDataRejected, GivesAFreshRecordAndKeepsTheFileAside) {
     EXPECT_EQ(loaded.ToJson(), kFreshJson);
     EXPECT_EQ(log().Count(LogLevel::Exception), 1);
     EXPECT_FALSE(fs::exists(SavePath()));
-    EXPECT_EQ(ReadBytes(CorruptPath()), bytes);
+    EXPECT_EQ(KeptBytes(), bytes);
 
     loaded.Save();
-    EXPECT_EQ(ReadBytes(CorruptPath()), bytes);
+    EXPECT_EQ(KeptBytes(), bytes);
     EXPECT_EQ(note::Decode(ReadBytes(SavePath()), PELLIMOR_SAVE_KEY), kFreshJson);
 }
 
@@ -234,7 +253,7 @@ TEST_F(SaveDataTest, AChangedByteIsRejectedAndTheFileKeptAside) {
 
     EXPECT_EQ(SaveData::Load().lastLevelIndex(), 0);
     EXPECT_EQ(log().Texts(LogLevel::Exception), std::vector<std::string>{"hash value not match."});
-    EXPECT_EQ(ReadBytes(CorruptPath()), bytes);
+    EXPECT_EQ(KeptBytes(), bytes);
 }
 
 TEST_F(SaveDataTest, AFileWrittenWithAnotherKeyIsRejected) {
@@ -243,7 +262,83 @@ TEST_F(SaveDataTest, AFileWrittenWithAnotherKeyIsRejected) {
     const auto exceptions = log().Texts(LogLevel::Exception);
     ASSERT_EQ(exceptions.size(), 1u);
     EXPECT_NE(exceptions[0].find("unreadable JSON"), std::string::npos) << exceptions[0];
-    EXPECT_TRUE(fs::exists(CorruptPath()));
+    EXPECT_EQ(Kept().size(), 1u);
+}
+
+// Each rejection keeps its file under the time it was found; five are kept, a clash in one second gets a
+// number, and files of other names are left alone.
+TEST_F(SaveDataTest, RejectedFilesAreKeptByTimeAndTheOldestGoPastFive) {
+    WriteBytes(app_.dataDir() / "savedata.bin.corrupt", "kept by an older version");
+    std::vector<std::string> bytes;
+    for (int i = 0; i < 7; ++i) {
+        app_.SetNow(easel::DateTime::FromCivil(2026, 12, 25, 18, 30, 5 + std::min(i, 5)));
+        WriteSave(fmt::format(R"({{"_lastLevelIndex":"{}"}})", i));
+        bytes.push_back(ReadBytes(SavePath()));
+        EXPECT_EQ(SaveData::Load().lastLevelIndex(), 0);
+    }
+    const std::vector<std::string> expected = {
+        "savedata.bin.corrupt",
+        "savedata.bin.corrupt-20261225T183007",
+        "savedata.bin.corrupt-20261225T183008",
+        "savedata.bin.corrupt-20261225T183009",
+        "savedata.bin.corrupt-20261225T183010",
+        "savedata.bin.corrupt-20261225T183010-2",
+    };
+    ASSERT_EQ(Kept(), expected);
+    for (int i = 2; i < 7; ++i) EXPECT_EQ(ReadBytes(app_.dataDir() / expected[i - 1]), bytes[i]) << i;
+    EXPECT_EQ(ReadBytes(app_.dataDir() / expected[0]), "kept by an older version");
+}
+
+// A save file that is there but cannot be read is no proof of damage: the player plays on from a fresh
+// record, but no save of this session replaces the file, and the next start reads it again.
+TEST_F(SaveDataTest, AFileThatCannotBeReadIsNeverSavedOver) {
+    struct Case {
+        const char* name;
+        bool folder;  // a folder in the file's place, else a read fault of the device
+    };
+    for (const Case c : {Case{"folder", true}, Case{"read fault", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(SavePath());
+        if (c.folder) {
+            fs::create_directories(SavePath() / "inside");
+        } else {
+            WriteSave(R"({"_lastLevelIndex":7})");
+            easel::Files::SetReadFaultInjector([&](const fs::path& p) { return p == SavePath(); });
+        }
+        const std::string before = c.folder ? std::string() : ReadBytes(SavePath());
+        log().Clear();
+
+        SaveData record = SaveData::Load();
+        EXPECT_EQ(record.lastLevelIndex(), 0);
+        EXPECT_FALSE(record.savesToFile());
+        record.IncrementLastLevelIndex();
+        record.Save();
+        record.AcceptGdpr();  // saves by itself
+        EXPECT_EQ(log().Count(LogLevel::Warning, "not saved"), 1) << "logged once";
+        EXPECT_TRUE(Kept().empty());
+        if (c.folder) {
+            EXPECT_TRUE(fs::is_directory(SavePath() / "inside"));
+            continue;
+        }
+        EXPECT_EQ(ReadBytes(SavePath()), before);
+        easel::Files::SetReadFaultInjector(nullptr);
+        const SaveData next = SaveData::Load();
+        EXPECT_EQ(next.lastLevelIndex(), 7) << "the next start reads the file again";
+        EXPECT_TRUE(next.savesToFile());
+    }
+}
+
+// A damaged file that cannot be moved aside stays where it is: the fresh record does not save over it.
+TEST_F(SaveDataTest, ADamagedFileThatCannotBeKeptAsideIsNeverSavedOver) {
+    WriteSave(R"({"_lastLevelIndex":"x"})");
+    const std::string before = ReadBytes(SavePath());
+    easel::Files::SetFaultInjector(
+        [](easel::Files::WriteStep step) { return step == easel::Files::WriteStep::Rename; });
+    const SaveData record = SaveData::Load();
+    easel::Files::SetFaultInjector(nullptr);
+    record.Save();
+    EXPECT_EQ(ReadBytes(SavePath()), before);
+    EXPECT_TRUE(Kept().empty());
 }
 
 // A failed write at any step of the atomic save leaves the previous save as it was; the record in memory
@@ -296,7 +391,7 @@ TEST_P(SaveDataCrafted, LoadWithSafeValues) {
     EXPECT_EQ(log().Count(LogLevel::Exception), 0);
     EXPECT_EQ(log().Count(LogLevel::Warning), c.warnings);
     EXPECT_EQ(log().Count(LogLevel::Error), c.errors);
-    EXPECT_FALSE(fs::exists(CorruptPath()));
+    EXPECT_TRUE(Kept().empty());
 }
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();

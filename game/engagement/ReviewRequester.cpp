@@ -5,12 +5,15 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Awaitables.h"
 #include "engine/storage/Prefs.h"
 #include "engine/text/FormatFloat.h"
+#include "game/engagement/ReviewRequesterOverlay.h"
 #include "services/review/ReviewService.h"
 
 #ifndef PELLIMOR_STORE_URL
@@ -103,18 +106,30 @@ void Checker::RequestReview(ReviewRequestCompleteDelegate onComplete) {
 }
 
 void Checker::ShowOverlay(ReviewRequestCompleteDelegate onComplete) {
-    // The rating overlay is not part of this build: whatever the path names, the request completes at once
-    // with a clear line, so the flow that asked for it carries on.
-    if (!easel::Resources::Load<easel::Template>(overlayResourcesPath)) {
+    // Without a usable template the request completes at once with a clear line, so the flow that asked
+    // for it carries on.
+    const std::shared_ptr<const easel::Template> overlayTemplate =
+        easel::Resources::Load<easel::Template>(overlayResourcesPath);
+    if (!overlayTemplate) {
         Debug::LogError(
             fmt::format("ReviewRequester: overlay template \"{}\" is not registered; nothing shown",
                         overlayResourcesPath));
-    } else {
+        if (onComplete) onComplete();
+        return;
+    }
+    easel::SceneObject* object = easel::Instantiate(*overlayTemplate);
+    Overlay* overlay = object ? object->GetComponentInChildren<Overlay>(true) : nullptr;
+    if (!overlay) {
         Debug::LogError(
             fmt::format("ReviewRequester: overlay template \"{}\" has no rating overlay; nothing shown",
                         overlayResourcesPath));
+        if (object) easel::Destroy(object);
+        if (onComplete) onComplete();
+        return;
     }
-    if (onComplete) onComplete();
+    overlay->Init(std::move(onComplete), storeUrl, requireStar);
+    overlay->SetDestroySelf(true);
+    overlay->PlayAppear();
 }
 
 }  // namespace Varnek::HyperCasual::ReviewRequester

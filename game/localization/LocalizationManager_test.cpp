@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/core/Templates.h"
 #include "engine/resources/Resources.h"
 #include "engine/testing/Guards.h"
 #include "engine/testing/TestApp.h"
@@ -210,6 +211,7 @@ TEST(LocalizationStartupTest, TextsAreLoadedAtStartUpBeforeTheFirstScene) {
     // Reset at the start and, in reverse order, at the end.
     const easel::testing::ScopedReset services(&Corvane::CoreServices::ResetForTests);
     const easel::testing::ScopedReset hooks(&easel::StartupHooks::Clear);
+    const easel::testing::ScopedReset templates(&easel::Templates::Clear);
     const easel::testing::ScopedReset application(&easel::Application::Reset);
     const easel::testing::ScopedReset localization(&LocalizationManager::Reset);
     Corvane::RegisterGame();

@@ -98,13 +98,15 @@ protected:
         easel::Templates::Clear();
     }
 
-    // A first run on the bundle of every level in order, without ads (nothing covers the screen).
+    // A first run on the bundle of every level in order, without ads (nothing covers the screen) and at the
+    // full resolution.
     void Start() {
         CoreServices::ResetForTests();
         easel::StartupHooks::Clear();
         RegisterGame();
         ASSERT_NO_FATAL_FAILURE(services.UseRemoteConfig(
-            "pellimor-all-levels", R"({"TestGroup0":"LevelBundle_1113_v100_66","TestGroup7":"APG_on"})"));
+            "pellimor-all-levels",
+            R"({"TestGroup0":"LevelBundle_1113_v100_66","TestGroup3":"AutoResolutionType_0","TestGroup7":"APG_on"})"));
         services.UseAnalytics("pellimor-all-levels");
         TestApp::Options o;
         o.width = kWidth;
@@ -175,7 +177,6 @@ protected:
     }
 
     static constexpr int kWidth = 540, kHeight = 960;
-    testing::DesktopStandIns services;
 };
 
 TEST_F(AllLevelsPlayTest, EveryLevelClearsByTapsAndDragsAndShowsTheExampleOnTheItem) {

@@ -69,11 +69,7 @@ protected:
     void TearDown() override { Stop(); }
     void Stop() {
         if (!app) return;
-        CloseApp();
-        services.Restore();
-        pellimor::services::AdMediationSdk::SetCurrent(previousAds);
-        easel::StartupHooks::Clear();
-        easel::Templates::Clear();
+        StopStandIns();
     }
 
     // A first run whose remote configuration hands out `groups` (a JSON object of "TestGroupN" → option),
@@ -81,15 +77,9 @@ protected:
     // order, one use per mask), level "3" (the same without order) and level "4" (in order, two uses).
     void Start(const std::string& groups, int finished = 0) {
         Stop();
-        CoreServices::ResetForTests();
-        easel::StartupHooks::Clear();
-        RegisterGame();
-        ASSERT_NO_FATAL_FAILURE(services.UseRemoteConfig("pellimor-play", groups));
         pellimor::services::HouseAdNetwork::Settings ads;
         ads.latencySeconds = 0.3;
-        network = std::make_shared<pellimor::services::HouseAdNetwork>(ads);
-        previousAds = pellimor::services::AdMediationSdk::SetCurrent(network);
-        services.UseAnalytics("pellimor-play");
+        ASSERT_NO_FATAL_FAILURE(StartStandIns("pellimor-play", groups, ads));
         // The tenth level's review request answers at once.
         review.emplace(std::make_shared<pellimor::services::FakeReview>());
 
@@ -154,10 +144,7 @@ protected:
     }
     static bool ColliderOn(Mask* mask) { return mask->GetComponent<easel::BoxCollider>()->enabled(); }
 
-    testing::DesktopStandIns services;
     std::optional<easel::testing::ScopedCurrent<pellimor::services::ReviewService>> review;
-    std::shared_ptr<pellimor::services::AdMediationSdk> previousAds;
-    std::shared_ptr<pellimor::services::HouseAdNetwork> network;
     HandManager* hand = nullptr;
     double startedAt = 0.0;  // about when the level's Init ran
 };

@@ -29,8 +29,6 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -59,6 +57,7 @@ using glm::vec2;
 using glm::vec3;
 using L = SceneLayout;
 using Art = pellimor::services::HouseAdArt;
+using UiParts::RoundedBoxDistance;
 
 // [SECTION] The look
 
@@ -119,12 +118,6 @@ float Smooth(float edge0, float edge1, float x) {
     return t * t * (3.f - 2.f * t);
 }
 
-// Signed distance to a rounded rectangle of half size `half` and corner radius `r`, centred on the origin.
-float RoundedBox(vec2 p, vec2 half, float r) {
-    const vec2 q = glm::abs(p) - half + vec2(r);
-    return glm::length(glm::max(q, vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - r;
-}
-
 // Even-odd inside test of a closed polygon.
 bool InPolygon(vec2 p, const std::vector<vec2>& points) {
     bool inside = false;
@@ -161,14 +154,14 @@ Sprite LippedPill(const std::string& name, vec2 size, const Color& face, const C
     const vec2 half = size * 0.5f;
     const float r = half.y;
     return AsSprite(Picture(name, w, h, [=](vec2 p) {
-        if (RoundedBox(p - vec2(0.f, kLip * 0.5f), half, r) <= 0.f) {
+        if (RoundedBoxDistance(p - vec2(0.f, kLip * 0.5f), half, r) <= 0.f) {
             // A faint gloss across the face's upper half.
             const float gloss = p.y > kLip * 0.5f + half.y * 0.25f ? 0.05f : 0.f;
             return Color(std::min(face.r + gloss, 1.f), std::min(face.g + gloss, 1.f),
                          std::min(face.b + gloss, 1.f), 1.f);
         }
-        if (RoundedBox(p + vec2(0.f, kLip * 0.5f), half, r) <= 0.f) return lip;
-        const float d = RoundedBox(p + vec2(0.f, kLip * 0.5f + 8.f), half, r);
+        if (RoundedBoxDistance(p + vec2(0.f, kLip * 0.5f), half, r) <= 0.f) return lip;
+        const float d = RoundedBoxDistance(p + vec2(0.f, kLip * 0.5f + 8.f), half, r);
         const float shadow = 1.f - Smooth(0.f, margin, d);
         return Color(kCardShadow.r, kCardShadow.g, kCardShadow.b, kCardShadow.a * shadow * shadow);
     }));
@@ -178,15 +171,15 @@ Sprite LippedPill(const std::string& name, vec2 size, const Color& face, const C
 Sprite PillSilhouette(const std::string& name, vec2 size) {
     const vec2 half = size * 0.5f;
     return Shape(name, static_cast<int>(size.x), static_cast<int>(size.y + kLip), [=](vec2 p) {
-        return RoundedBox(p - vec2(0.f, kLip * 0.5f), half, half.y) <= 0.f ||
-               RoundedBox(p + vec2(0.f, kLip * 0.5f), half, half.y) <= 0.f;
+        return RoundedBoxDistance(p - vec2(0.f, kLip * 0.5f), half, half.y) <= 0.f ||
+               RoundedBoxDistance(p + vec2(0.f, kLip * 0.5f), half, half.y) <= 0.f;
     });
 }
 
 Sprite PillRing(const std::string& name, vec2 size, float stroke) {
     const vec2 half = size * 0.5f;
     return Shape(name, static_cast<int>(size.x), static_cast<int>(size.y), [=](vec2 p) {
-        const float d = RoundedBox(p, half - vec2(1.f), half.y - 1.f);
+        const float d = RoundedBoxDistance(p, half - vec2(1.f), half.y - 1.f);
         return d <= 0.f && d >= -stroke;
     });
 }
@@ -198,14 +191,14 @@ Sprite Crown() {
         if (InPolygon(p, body)) return true;
         for (const vec2 tip : {vec2(-70.f, 36.f), vec2(0.f, 46.f), vec2(70.f, 36.f)})
             if (glm::length(p - tip) <= 9.f) return true;
-        return RoundedBox(p - vec2(0.f, -48.f), vec2(64.f, 7.f), 5.f) <= 0.f;
+        return RoundedBoxDistance(p - vec2(0.f, -48.f), vec2(64.f, 7.f), 5.f) <= 0.f;
     });
 }
 
 // The crown's jewels and band, drawn over it in the lip colour.
 Sprite CrownTrim() {
     return Shape("BossOverlay/CrownTrim", 150, 110, [](vec2 p) {
-        if (RoundedBox(p - vec2(0.f, -30.f), vec2(60.f, 5.f), 4.f) <= 0.f) return true;
+        if (RoundedBoxDistance(p - vec2(0.f, -30.f), vec2(60.f, 5.f), 4.f) <= 0.f) return true;
         for (const float x : {-34.f, 0.f, 34.f})
             if (glm::length(p - vec2(x, -12.f)) <= 8.f) return true;
         return false;
@@ -265,7 +258,7 @@ std::shared_ptr<const easel::Texture> PanelArt() {
         for (const vec2 at :
              {vec2(-90.f, 190.f), vec2(100.f, 200.f), vec2(-205.f, -80.f), vec2(200.f, -205.f)})
             if (std::abs(q.x - at.x) + std::abs(q.y - at.y) <= 11.f) c = Color::white();
-        if (RoundedBox(p, vec2(kW, kH) * 0.5f, 40.f) > 0.f) c.a = 0.f;
+        if (RoundedBoxDistance(p, vec2(kW, kH) * 0.5f, 40.f) > 0.f) c.a = 0.f;
         return c;
     });
 }
@@ -395,12 +388,8 @@ void BuildStage(SceneObject* root, BossLevelOverRayManager* manager) {
     Flat("Card", item, {0.f, 0.f, kCardZ}, kCardSize - vec2(2.f * kCardRim), PanelArt(), Color::white());
     easel::MeshRenderer* shine =
         Flat("Shine", item, {0.f, 0.1f, kShineZ}, vec2(kShineSize), ShineArt(), kShineColor);
-    // One slow turn after another for the overlay's life (no tween without a frame loop to drive it).
-    if (easel::TweenManager::exists())
-        easel::tween::DOLocalRotate(shine->transform(), {0.f, 0.f, -360.f}, kShineTurnSeconds)
-            .SetRelative(true)
-            .SetEase(easel::Ease::Linear)
-            .SetLoops(-1);
+    // One slow turn after another for the overlay's life.
+    UiParts::TurnForever(shine->transform(), kShineTurnSeconds, -360.f);
 
     const float side = L::kTapeSize * L::kOnItemScale;
     for (int i = 0; i < kExampleLayers; ++i) {

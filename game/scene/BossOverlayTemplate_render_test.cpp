@@ -9,7 +9,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -38,6 +37,7 @@
 #include "game/rewards/BossLevelOverRayManager.h"
 #include "game/rewards/Skin.h"
 #include "game/scene/MainScene.h"
+#include "game/scene/OverlayRenderTest.h"
 #include "game/scene/SceneLayout.h"
 
 namespace Corvane {
@@ -46,38 +46,22 @@ namespace {
 using easel::Color;
 using testing::RgbDistance;
 
-struct Case {
-    const char* name;
-    const char* locale;
-    int width, height;
-    bool adReady;
-};
+using testing::ScreenCase;
 
-class BossOverlayRenderTest : public ::testing::TestWithParam<Case> {
+class BossOverlayRenderTest : public testing::OverlayRenderTest {
 protected:
     void SetUp() override {
         CoreServices::ResetForTests();
         easel::StartupHooks::Clear();
         RegisterGame();
-        easel::testing::TestApp::Options o;
-        o.width = GetParam().width;
-        o.height = GetParam().height;
-        o.locale = GetParam().locale;
+        easel::testing::TestApp::Options o = CaseOptions();
         o.buildScene = [] {
             MainScene::Build();
             BossOverlayTemplate::Register();
         };
-        app_ = std::make_unique<easel::testing::TestApp>(o);
-        app_->Advance(1.f);
+        app = std::make_unique<easel::testing::TestApp>(o);
+        app->Advance(1.f);
         if (easel::Graphics::renderer().device().unavailable()) GTEST_SKIP() << "no OpenGL ES 3 context";
-    }
-    void TearDown() override {
-        CoreServices::ResetForTests();
-        app_.reset();
-        easel::Graphics::Shutdown();
-        Varnek::Localization::LocalizationManager::Reset();
-        easel::StartupHooks::Clear();
-        easel::Templates::Clear();
     }
 
     static std::filesystem::path OutputFolder() {
@@ -86,12 +70,10 @@ protected:
         std::filesystem::create_directories(path);
         return path;
     }
-
-    std::unique_ptr<easel::testing::TestApp> app_;
 };
 
 TEST_P(BossOverlayRenderTest, TheOfferShowsTheDesignOnTheItemOnItsCardWithItsButtons) {
-    const Case& c = GetParam();
+    const ScreenCase& c = GetParam();
     const auto records = LevelRecords::LoadAll();
     ASSERT_TRUE(records);
     // The default bundle's first boss level.
@@ -102,7 +84,7 @@ TEST_P(BossOverlayRenderTest, TheOfferShowsTheDesignOnTheItemOnItsCardWithItsBut
 
     auto* game = easel::FindObjectOfType<Manager>();
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(app_->RunUntil([&] { return game->state() == Manager::State::Game; }, 10.f))
+    ASSERT_TRUE(app->RunUntil([&] { return game->state() == Manager::State::Game; }, 10.f))
         << "the first level starts";
     // As the game manager leaves the scene for a boss offer after a clear: the frame faded out, the HUD
     // hidden, the level waiting off screen.
@@ -120,12 +102,12 @@ TEST_P(BossOverlayRenderTest, TheOfferShowsTheDesignOnTheItemOnItsCardWithItsBut
         watcher->SetState(true);
     }
     boss->Init(game->_backGroundManager.get());
-    app_->Advance(1.f);
+    app->Advance(1.f);
     boss->Play(nullptr, nullptr, nullptr, info);
-    app_->Advance(4.f);  // past the decline button's fade and the background's change
+    app->Advance(4.f);  // past the decline button's fade and the background's change
 
     easel::Graphics::RequestFrame();
-    app_->Frames(1);
+    app->Frames(1);
     const auto frame = easel::Graphics::renderer().ReadScreen();
     ASSERT_TRUE(frame);
     ASSERT_FALSE(
@@ -177,15 +159,11 @@ TEST_P(BossOverlayRenderTest, TheOfferShowsTheDesignOnTheItemOnItsCardWithItsBut
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BossOverlayRenderTest,
-                         ::testing::Values(Case{"ja", "ja_JP", 1080, 1920, true},
-                                           Case{"en", "en_US", 1080, 1920, true},
-                                           Case{"cn", "zh_CN", 1080, 1920, true},
-                                           Case{"en-9x21-no-ad", "en_US", 1080, 2520, false}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         ::testing::Values(ScreenCase{"ja", "ja_JP", 1080, 1920, true},
+                                           ScreenCase{"en", "en_US", 1080, 1920, true},
+                                           ScreenCase{"cn", "zh_CN", 1080, 1920, true},
+                                           ScreenCase{"en-9x21-no-ad", "en_US", 1080, 2520, false}),
+                         testing::ScreenCaseName);
 
 }  // namespace
 }  // namespace Corvane

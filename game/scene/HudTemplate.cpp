@@ -62,6 +62,7 @@ constexpr Color kResetIcon{0.58f, 0.50f, 0.86f, 1.f};
 constexpr Color kGaugeTrack{0.90f, 0.86f, 0.96f, 1.f};
 constexpr Color kGaugeFill{0.36f, 0.80f, 0.66f, 1.f};
 using UiParts::kDim;
+using UiParts::SegmentDistance;
 
 // [SECTION] Icons
 
@@ -92,18 +93,12 @@ Sprite Painted(const std::string& name, int size, const Field& field) {
     return Sprite{texture, {0.f, 0.f, s, s}, 100.f, name};
 }
 
-float Segment(vec2 p, vec2 a, vec2 b, float width) {
-    const vec2 ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f);
-    return glm::length(p - a - ab * t) - width * 0.5f;
-}
-
 float Polygon(vec2 p, const std::vector<vec2>& points) {
     float d = 1e9f;
     bool inside = false;
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
         const vec2 a = points[j], b = points[i];
-        d = std::min(d, Segment(p, a, b, 0.f));
+        d = std::min(d, SegmentDistance(p, a, b, 0.f));
         if ((b.y > p.y) != (a.y > p.y) && p.x < (a.x - b.x) * (p.y - b.y) / (a.y - b.y) + b.x)
             inside = !inside;
     }
@@ -146,11 +141,12 @@ Sprite BulbIcon() {
     return Painted("HUD bulb", 128, [](vec2 p) {
         float d = glm::length(p - vec2(0.f, 12.f)) - 29.f;
         d = std::min(d, Polygon(p, {{-16.f, -4.f}, {16.f, -4.f}, {13.f, -26.f}, {-13.f, -26.f}}));
-        d = std::min(d, Segment(p, {-12.f, -34.f}, {12.f, -34.f}, 8.f));
-        d = std::min(d, Segment(p, {-7.f, -45.f}, {7.f, -45.f}, 8.f));
+        d = std::min(d, SegmentDistance(p, {-12.f, -34.f}, {12.f, -34.f}, 8.f));
+        d = std::min(d, SegmentDistance(p, {-7.f, -45.f}, {7.f, -45.f}, 8.f));
         for (const float a : {90.f, 35.f, 145.f}) {
             const vec2 dir{std::cos(glm::radians(a)), std::sin(glm::radians(a))};
-            d = std::min(d, Segment(p, vec2(0.f, 12.f) + dir * 40.f, vec2(0.f, 12.f) + dir * 52.f, 7.f));
+            d = std::min(d,
+                         SegmentDistance(p, vec2(0.f, 12.f) + dir * 40.f, vec2(0.f, 12.f) + dir * 52.f, 7.f));
         }
         return d;
     });
@@ -158,10 +154,10 @@ Sprite BulbIcon() {
 
 Sprite HangerIcon() {
     return Painted("HUD hanger", 96, [](vec2 p) {
-        float d = Segment(p, {-36.f, -20.f}, {36.f, -20.f}, 7.f);
-        d = std::min(d, Segment(p, {36.f, -20.f}, {0.f, 6.f}, 7.f));
-        d = std::min(d, Segment(p, {-36.f, -20.f}, {0.f, 6.f}, 7.f));
-        d = std::min(d, Segment(p, {0.f, 6.f}, {0.f, 14.f}, 7.f));
+        float d = SegmentDistance(p, {-36.f, -20.f}, {36.f, -20.f}, 7.f);
+        d = std::min(d, SegmentDistance(p, {36.f, -20.f}, {0.f, 6.f}, 7.f));
+        d = std::min(d, SegmentDistance(p, {-36.f, -20.f}, {0.f, 6.f}, 7.f));
+        d = std::min(d, SegmentDistance(p, {0.f, 6.f}, {0.f, 14.f}, 7.f));
         const vec2 q = p - vec2(0.f, 24.f);
         const float a = glm::degrees(std::atan2(q.y, q.x));
         if (a > -90.f || a < -170.f) d = std::min(d, std::abs(glm::length(q) - 10.f) - 3.5f);
@@ -172,14 +168,14 @@ Sprite HangerIcon() {
 Sprite MagnifierIcon() {
     return Painted("HUD magnifier", 64, [](vec2 p) {
         const float ring = std::abs(glm::length(p - vec2(-5.f, 5.f)) - 14.f) - 4.f;
-        return std::min(ring, Segment(p, {6.f, -6.f}, {20.f, -20.f}, 9.f));
+        return std::min(ring, SegmentDistance(p, {6.f, -6.f}, {20.f, -20.f}, 9.f));
     });
 }
 
 Sprite CloseIcon() {
     return Painted("HUD close", 64, [](vec2 p) {
-        return std::min(Segment(p, {-14.f, -14.f}, {14.f, 14.f}, 8.f),
-                        Segment(p, {-14.f, 14.f}, {14.f, -14.f}, 8.f));
+        return std::min(SegmentDistance(p, {-14.f, -14.f}, {14.f, 14.f}, 8.f),
+                        SegmentDistance(p, {-14.f, 14.f}, {14.f, -14.f}, 8.f));
     });
 }
 

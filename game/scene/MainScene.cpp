@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "game/core/HiddenCommand.h"
 #include "game/core/Manager.h"
 #include "game/framework/MainButton.h"
 #include "game/puzzle/BackGroundManager.h"
@@ -37,14 +38,18 @@
 #include "game/scene/BossOverlayTemplate.h"
 #include "game/scene/CameraFit.h"
 #include "game/scene/CompleteLabelTemplate.h"
+#include "game/scene/DebugMenuTemplate.h"
 #include "game/scene/EdgeEffectTemplate.h"
 #include "game/scene/FlyTextTemplate.h"
+#include "game/scene/FpsViewTemplate.h"
 #include "game/scene/HandTemplate.h"
 #include "game/scene/HudTemplate.h"
 #include "game/scene/LoadScreenTemplate.h"
 #include "game/scene/PuzzleTemplates.h"
+#include "game/scene/ReviewOverlayTemplate.h"
 #include "game/scene/SceneLayout.h"
 #include "game/scene/SceneParts.h"
+#include "game/scene/SkinMenuTemplate.h"
 #include "game/scene/SkinTemplates.h"
 #include "game/scene/SurpriseOverlayTemplate.h"
 #include "game/ui/FlyTextManager.h"
@@ -63,6 +68,8 @@ constexpr Color kBackgroundBoss{0.42f, 0.36f, 0.62f, 1.f};
 constexpr Color kFrameColor{1.f, 1.f, 1.f, 0.85f};
 // Sharp in its corner and when the HUD enlarges it (to about 460 pixels of a 1080-wide screen).
 constexpr int kExampleTextureSize = 512;
+// Above the HUD (10) and the overlays (15 to 40), below the ads and the load screen.
+constexpr int kDebugMenuSortingOrder = 50;
 
 std::shared_ptr<easel::RenderTexture>& ExampleTextureSlot() {
     static std::shared_ptr<easel::RenderTexture> texture;
@@ -73,7 +80,7 @@ using SceneParts::AddMesh;
 using SceneParts::ColorMaterial;
 using SceneParts::Node;
 
-void BuildCamera() {
+easel::Camera* BuildCamera() {
     SceneObject* o = Node("Main Camera", nullptr, L::kCameraPosition, L::kFlatEuler);
     o->setTag("MainCamera");
     auto* camera = o->AddComponent<easel::Camera>();
@@ -84,6 +91,20 @@ void BuildCamera() {
     camera->setBackgroundColor(kBackgroundNormal);
     camera->setCullingMask(~(1 << L::kExampleLayer));
     o->AddComponent<CameraFit>();
+    return camera;
+}
+
+// The developers' menu sits on a canvas of its own above the HUD and the overlays (below the ads and the
+// load screen); the hidden command that opens it watches every press on the main camera's screen.
+void BuildDebugAccess(Manager* manager, easel::Camera* mainCamera) {
+    SceneObject* debugCanvas = easel::CreateUIObject("DebugCanvas");
+    debugCanvas->AddComponent<easel::Canvas>()->setSortingOrder(kDebugMenuSortingOrder);
+    debugCanvas->AddComponent<easel::CanvasScaler>()->setReferenceResolution({1080.f, 1920.f});
+    manager->_canvas = &debugCanvas->transform();
+    auto* command = easel::CreateObject("HiddenCommand")->AddComponent<Varnek::HiddenCommand>();
+    command->myCamera = mainCamera;
+    command->password = std::string(Varnek::HiddenCommand::kDefaultPassword);
+    manager->_hiddenCommand = command;
 }
 
 // Untextured, so the renderer turns it into the screen's clear; "LerpT" blends in the boss look.
@@ -190,6 +211,7 @@ void BuildHud(Manager* manager) {
     manager->_uiViewManager = view;
     // The praise words pop over the HUD.
     manager->_flyTextManager = FlyTextTemplate::Build(&hud->transform());
+    manager->_fpsText = FpsViewTemplate::Build(&hud->transform());
     const easel::Ref<Manager> game = manager;
     if (easel::Button* reset = HudTemplate::ResetButton(*hud))
         reset->onClick.AddListener([game] {
@@ -305,6 +327,9 @@ void MainScene::Register() {
     EdgeEffectTemplate::Register();
     BossOverlayTemplate::Register();
     SurpriseOverlayTemplate::Register();
+    SkinMenuTemplate::Register();
+    DebugMenuTemplate::Register();
+    ReviewOverlayTemplate::Register();
 }
 
 std::shared_ptr<easel::RenderTexture> MainScene::ExampleTexture() {
@@ -316,7 +341,7 @@ void MainScene::Build() {
     // Light from above the play plane, a little from the top left of the screen.
     easel::Graphics::renderer().SetLight({-0.35f, 1.f, 0.45f}, Color::white());
 
-    BuildCamera();
+    easel::Camera* mainCamera = BuildCamera();
     BackGroundManager* background = BuildBackground();
     Frame* frame = BuildFrame();
     ExampleFactory* example = BuildExample();
@@ -352,6 +377,7 @@ void MainScene::Build() {
     BuildMainButton(manager);
     BuildHud(manager);
     BuildEffects(manager);
+    BuildDebugAccess(manager, mainCamera);
     manager->_backGroundManager = background;
     manager->_completeLabel = CompleteLabelTemplate::Build();
     manager->_loadScreen = LoadScreenTemplate::Build();

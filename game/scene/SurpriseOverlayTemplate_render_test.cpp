@@ -4,9 +4,6 @@
 // PELLIMOR_SURPRISE_SHOTS=DIR keeps each frame read as DIR/surprise-<case>.png.
 #include "game/scene/SurpriseOverlayTemplate.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,22 +11,16 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StartupHooks.h"
-#include "engine/core/Templates.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/Matchers.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Graphic.h"
-#include "game/GameStartup.h"
 #include "game/ads/FakeAdServices.h"
 #include "game/core/CoreServices.h"
-#include "game/localization/LocalizationManager.h"
 #include "game/rewards/Skin.h"
 #include "game/rewards/SurpriseOverRay.h"
 #include "game/rewards/SurpriseOverRayManager.h"
+#include "game/scene/OverlayRenderTest.h"
 #include "game/scene/UiParts.h"
 
 namespace Corvane {
@@ -38,77 +29,38 @@ namespace {
 using easel::Color;
 using pellimor::services::AdMediationSdk;
 using Events = AdMediationSdk::Events;
+using testing::ScreenCase;
 
-// The game's clear colour stands in for the game under the overlay.
-constexpr Color kGame{0.15f, 0.55f, 0.35f, 1.f};
+constexpr Color kGame = testing::kGameUnderOverlay;
 
-struct Case {
-    const char* name;
-    const char* locale;
-    int width, height;
-    bool adReady;
-};
-
-class SurpriseOverlayRenderTest : public ::testing::TestWithParam<Case> {
+class SurpriseOverlayRenderTest : public testing::OverlayRenderTest {
 protected:
     void SetUp() override {
-        const Case& c = GetParam();
-        CoreServices::ResetForTests();
-        easel::StartupHooks::Clear();
-        RegisterGame();
-        SurpriseOverlayTemplate::Register();
-        easel::testing::TestApp::Options o;
-        o.locale = c.locale;
-        o.width = c.width;
-        o.height = c.height;
-        app = std::make_unique<easel::testing::TestApp>(o);
+        const ScreenCase& c = GetParam();
+        StartGame(&SurpriseOverlayTemplate::Register);
         core = CoreServices::instance();
         core->saveData().SetSkinIds(Skin().GetIds());
         core->saveData().SetSkinState(0, Skin::state::Select);
         ads.Start(*core, c.adReady);
         if (HasFatalFailure()) return;
 
-        easel::SceneObject* camera = easel::CreateObject("Main Camera");
-        camera->setTag("MainCamera");
-        auto* main = camera->AddComponent<easel::Camera>();
-        main->setClearFlags(easel::CameraClearFlags::SolidColor);
-        main->setBackgroundColor(kGame);
+        AddGameCamera();
         manager = easel::CreateObject("GameManager")->AddComponent<SurpriseOverRayManager>();
         app->Frames(1);
     }
-    void TearDown() override {
-        CoreServices::ResetForTests();
-        app.reset();
-        easel::Graphics::Shutdown();
-        Varnek::Localization::LocalizationManager::Reset();
-        easel::StartupHooks::Clear();
-        easel::Templates::Clear();
-    }
 
     std::shared_ptr<easel::Texture> Shot(const std::string& suffix) {
-        easel::Graphics::RequestFrame();
-        app->Frames(1);
-        auto frame = easel::Graphics::renderer().ReadScreen();
-        if (frame)
-            if (const char* dir = std::getenv("PELLIMOR_SURPRISE_SHOTS"))
-                (void)easel::Graphics::renderer().SavePng(
-                    std::filesystem::path(dir) /
-                    ("surprise-" + std::string(GetParam().name) + suffix + ".png"));
-        return frame;
-    }
-    Color At(const easel::Texture& t, glm::vec2 p) const {
-        return t.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+        return OverlayRenderTest::Shot("PELLIMOR_SURPRISE_SHOTS", "surprise-", suffix);
     }
     SurpriseOverRay& overlay() const { return *manager->surpriseOverRay(); }
 
     testing::FakeAdServices ads;
-    std::unique_ptr<easel::testing::TestApp> app;
     CoreServices* core = nullptr;
     SurpriseOverRayManager* manager = nullptr;
 };
 
 TEST_P(SurpriseOverlayRenderTest, TheOfferCoversTheGameAndKeepsItsPartsInPlace) {
-    const Case& c = GetParam();
+    const ScreenCase& c = GetParam();
     manager->PlaySurprisedReward(core);
     ASSERT_TRUE(
         app->RunUntil([&] { return overlay().state() == SurpriseOverRay::State::WaitClaimOrDecline; }, 3.f));
@@ -157,16 +109,11 @@ TEST_P(SurpriseOverlayRenderTest, TheOfferCoversTheGameAndKeepsItsPartsInPlace) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SurpriseOverlayRenderTest,
-                         ::testing::Values(Case{"ja", "ja_JP", 540, 960, true},
-                                           Case{"en", "en_US", 540, 960, true},
-                                           Case{"cn", "zh_CN", 540, 960, true},
-                                           Case{"en-9x21-loading", "en_US", 540, 1260, false}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (ch == '-') ch = '_';
-                             return name;
-                         });
+                         ::testing::Values(ScreenCase{"ja", "ja_JP", 540, 960, true},
+                                           ScreenCase{"en", "en_US", 540, 960, true},
+                                           ScreenCase{"cn", "zh_CN", 540, 960, true},
+                                           ScreenCase{"en-9x21-loading", "en_US", 540, 1260, false}),
+                         testing::ScreenCaseName);
 
 }  // namespace
 }  // namespace Corvane

@@ -1,17 +1,24 @@
 #include "game/scene/UiParts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/localization/LocalizeSwitcher.h"
+#include "game/scene/SampledPicture.h"
+#include "game/ui/ButtonPressAnimation.h"
 #include "services/ads/HouseAdArt.h"
 
 namespace Corvane::UiParts {
@@ -58,6 +65,37 @@ easel::Text* TextNode(const char* name, easel::Transform* parent, glm::vec2 posi
     return label;
 }
 
+std::array<easel::Text*, 3> LanguageTexts(LocalizeSwitcher& switcher, easel::Transform* parent,
+                                          glm::vec2 position, glm::vec2 size, int fontSize,
+                                          const Words& words, const easel::Color& color) {
+    const auto add = [&](const char* language, const char* text, const char* face) {
+        easel::Text* label = TextNode(language, parent, position, size, fontSize, text);
+        label->setFont(Localization::GetFontFilePath(face));
+        label->setColor(color);
+        return label;
+    };
+    const std::array<easel::Text*, 3> texts{add("ja", words.ja, "NotoSansCJKjp-Bold"),
+                                            add("en", words.en, "NotoSansCJKjp-Bold"),
+                                            add("cn", words.cn, "NotoSansCJKsc-Bold")};
+    switcher._JPactiveObjects.emplace_back(&texts[0]->gameObject());
+    switcher._ENactiveObjects.emplace_back(&texts[1]->gameObject());
+    switcher._CNactiveObjects.emplace_back(&texts[2]->gameObject());
+    return texts;
+}
+
+easel::Sprite RayShine() {
+    constexpr int kSize = 256;
+    constexpr int kRays = 12;
+    return SampledPicture::AsSprite(SampledPicture::Make("UiParts/RayShine", kSize, kSize, [](glm::vec2 p) {
+        const float r = glm::length(p) / (kSize * 0.5f);
+        if (r >= 1.f) return easel::Color(1.f, 1.f, 1.f, 0.f);
+        const float wave = std::cos(std::atan2(p.y, p.x) * kRays) * 0.5f + 0.5f;
+        const float ray = std::clamp((wave - 0.4f) * 3.f, 0.f, 1.f);
+        const float glow = 0.45f * std::exp(-r * r * 10.f);
+        return easel::Color(1.f, 1.f, 1.f, std::clamp(ray * std::pow(1.f - r, 1.2f) + glow, 0.f, 1.f));
+    }));
+}
+
 easel::Image* Card(easel::SceneObject* o, int width, int height, int radius, bool raycast) {
     ImageNode("Shadow", &o->transform(), {0.f, -8.f},
               {static_cast<float>(width) + 24.f, static_cast<float>(height) + 24.f},
@@ -65,6 +103,33 @@ easel::Image* Card(easel::SceneObject* o, int width, int height, int radius, boo
     return AddImage(Node("Card", &o->transform(), {0.5f, 0.5f}, {0.f, 0.f},
                          {static_cast<float>(width), static_cast<float>(height)}),
                     pellimor::services::HouseAdArt::RoundedRect(width, height, radius), kCard, raycast);
+}
+
+float RoundedBoxDistance(glm::vec2 p, glm::vec2 half, float r) {
+    const glm::vec2 q = glm::abs(p) - half + glm::vec2(r);
+    return glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - r;
+}
+
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b, float width) {
+    const glm::vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f);
+    return glm::length(p - a - ab * t) - width * 0.5f;
+}
+
+void TurnForever(easel::Transform& t, float seconds, float degrees) {
+    // A template built without a frame loop (some tests) has nothing to drive a tween.
+    if (easel::TweenManager::exists())
+        easel::tween::DOLocalRotate(t, {0.f, 0.f, degrees}, seconds)
+            .SetRelative(true)
+            .SetEase(easel::Ease::Linear)
+            .SetLoops(-1);
+}
+
+Varnek::UI::ButtonPressAnimation* PressLook(easel::SceneObject* button, float pressY) {
+    auto* press = button->AddComponent<Varnek::UI::ButtonPressAnimation>();
+    press->_root = button->rectTransform();
+    press->_pressY = pressY;
+    return press;
 }
 
 easel::SceneObject* FindInTree(const easel::SceneObject& root, std::string_view name, bool includeInactive) {

@@ -3,6 +3,7 @@
 // language's bold face, a white card with its soft shadow — and the palette the HUD and the overlays share
 // (the soft pastels of the garments and the house-ad cards, ink for text); and the two readers the tests and
 // the bot use on any built UI: a button by name, and the screen point at an object's middle.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,14 @@ class SceneObject;
 class Text;
 class Transform;
 }  // namespace easel
+
+namespace Corvane {
+class LocalizeSwitcher;
+}
+
+namespace Varnek::UI {
+class ButtonPressAnimation;
+}
 
 namespace Corvane::UiParts {
 
@@ -40,8 +49,30 @@ std::string BoldFont();
 // A centred, unwrapped ink text in the bold face.
 easel::Text* TextNode(const char* name, easel::Transform* parent, glm::vec2 position, glm::vec2 size,
                       int fontSize, const std::string& text);
+// The words of a label in each language (texts that are not among the localisation keys).
+struct Words {
+    const char* ja;
+    const char* en;
+    const char* cn;
+};
+// One centred text per language under `parent`, each in its language's bold face, handed to `switcher`,
+// which shows the one of the system language; returns them as ja, en, cn.
+std::array<easel::Text*, 3> LanguageTexts(LocalizeSwitcher& switcher, easel::Transform* parent,
+                                          glm::vec2 position, glm::vec2 size, int fontSize,
+                                          const Words& words, const easel::Color& color);
+// Twelve soft white rays fading out from a bright middle (tint it; turn it for a shine), made once.
+easel::Sprite RayShine();
 // A white rounded card with a soft shadow under it, on `o`.
 easel::Image* Card(easel::SceneObject* o, int width, int height, int radius, bool raycast);
+// Signed distance (negative inside) to a rounded rectangle of half size `half` and corner radius `r`,
+// centred on the origin: the edge of a painted card, pill or frame.
+float RoundedBoxDistance(glm::vec2 p, glm::vec2 half, float r);
+// Signed distance (negative inside) to a stroke `width` wide from `a` to `b` with round ends.
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b, float width);
+// Turns `t` by `degrees` every `seconds`, without end (a shine); nothing without a frame loop to drive it.
+void TurnForever(easel::Transform& t, float seconds, float degrees);
+// The pressed look of a button: its own rectangle sinks to `pressY` while held.
+Varnek::UI::ButtonPressAnimation* PressLook(easel::SceneObject* button, float pressY);
 
 // The first object called `name` in the tree of `root`, `root` included (inactive ones too when asked), or
 // null.

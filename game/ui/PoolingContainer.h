@@ -99,7 +99,16 @@ public:
     }
     std::vector<T*> GetActives() const { return FindList(true); }
 
-    bool IsUsed(const T* obj) const { return obj && !obj->destroyed() && obj->gameObject().activeSelf(); }
+    // Whether `obj` is active; empty once it is destroyed.
+    bool IsUsed(const easel::Ref<T>& obj) const { return obj && obj->gameObject().activeSelf(); }
+    // Whether `obj` is one of this pool's elements and active. Only its address is compared with the live
+    // elements, so a pointer to an object destroyed since (even freed) is safe to pass: it matches none.
+    bool IsUsed(const T* obj) const {
+        if (!obj) return false;
+        for (const easel::Ref<T>& e : _list)
+            if (e.get() == obj) return e->gameObject().activeSelf();
+        return false;
+    }
 
     // Frees every element: back under the container (keeping its world placement), then inactive.
     virtual void CollectAll() {

@@ -143,6 +143,23 @@ TEST_F(PoolingContainerTest, ElementsDestroyedElsewhereAreSkipped) {
     EXPECT_EQ(pool.FindList(false), (std::vector<RectTransform*>{fresh}));
 }
 
+// A caller's pointer may outlive its element: asking about it must not read the freed object.
+TEST_F(PoolingContainerTest, IsUsedOfAnElementDestroyedSinceIsFalse) {
+    RectTransform* gone = pool.Get();
+    const easel::Ref<RectTransform> held(gone);
+    RectTransform* kept = pool.Get();
+    auto* outsider = easel::CreateUIObject("Outsider")->GetComponent<RectTransform>();
+    ASSERT_NE(outsider, nullptr);
+    easel::DestroyImmediate(&gone->gameObject());
+
+    EXPECT_FALSE(pool.IsUsed(gone));
+    EXPECT_FALSE(pool.IsUsed(held));
+    EXPECT_TRUE(pool.IsUsed(kept));
+    // A held reference answers for any object; a bare pointer only for the pool's own elements.
+    EXPECT_TRUE(pool.IsUsed(easel::Ref<RectTransform>(outsider)));
+    EXPECT_FALSE(pool.IsUsed(outsider));
+}
+
 TEST_F(PoolingContainerTest, TemplatePropertyIsSeparateFromTheTemplateField) {
     const auto other = std::make_shared<const easel::Template>("Prefabs/Other",
                                                                [] { return easel::CreateUIObject("Other"); });

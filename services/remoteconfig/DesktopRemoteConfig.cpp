@@ -81,18 +81,22 @@ Result<DesktopRemoteConfig::Values> DesktopRemoteConfig::ReadSource() const {
     }
     auto text = Files::ReadAll(sourceFile_);
     if (!text) return text.error();
+    return Parse(text.value(), sourceFile_.string());
+}
+
+Result<DesktopRemoteConfig::Values> DesktopRemoteConfig::Parse(std::string_view bytes,
+                                                               const std::string& name) {
     try {
-        const auto json = nlohmann::ordered_json::parse(easel::text::RepairUtf8(text.value()));
-        if (!json.is_object()) return Error::Invalid(sourceFile_.string() + ": not a JSON object");
+        const auto json = nlohmann::ordered_json::parse(easel::text::RepairUtf8(bytes));
+        if (!json.is_object()) return Error::Invalid(name + ": not a JSON object");
         Values values;
         for (const auto& [key, value] : json.items()) {
-            if (!value.is_string())
-                return Error::Invalid(sourceFile_.string() + ": \"" + key + "\" is not text");
+            if (!value.is_string()) return Error::Invalid(name + ": \"" + key + "\" is not text");
             values.emplace_back(key, value.get<std::string>());
         }
         return values;
     } catch (const nlohmann::json::exception& e) {
-        return Error::Invalid(sourceFile_.string() + ": " + e.what());
+        return Error::Invalid(name + ": " + e.what());
     }
 }
 

@@ -35,8 +35,12 @@ public:
 
     double latencySeconds() const { return latencySeconds_; }
 
-private:
     using Values = std::vector<std::pair<std::string, std::string>>;
+    // The key → text pairs of a source file's bytes, in the file's order; an error naming `name` when the
+    // bytes are not such a JSON object.
+    static easel::Result<Values> Parse(std::string_view bytes, const std::string& name);
+
+private:
     // The source's values, or the reason the fetch fails.
     easel::Result<Values> ReadSource() const;
 
