@@ -1,6 +1,8 @@
 # Thin wrapper over the CMake presets. `make play` and `make test` install what is missing first.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
+# The build the .deb is made from (CI packages the dev build it has already made).
+PACKAGE_PRESET ?= release
 SOAK_LEVELS ?= 1000
 SOAK_SEED ?= 1
 PLAY_ARGS ?=
@@ -62,11 +64,11 @@ bench: deps
 # The Debian package build/release/package/pellimor_<version>_<arch>.deb (CPack; release preset), then
 # tools/package_test.sh on it: unpacked into a scratch root, the installed game plays one level headless.
 package: deps
-	cmake --preset release >/dev/null
-	cmake --build --preset release -j $(JOBS) --target pellimor pellimor_build_version
-	rm -f build/release/package/pellimor_*.deb
-	cd build/release && cpack -G DEB >/dev/null
-	bash tools/package_test.sh $$(ls build/release/package/pellimor_*.deb) build/release
+	cmake --preset $(PACKAGE_PRESET) >/dev/null
+	cmake --build --preset $(PACKAGE_PRESET) -j $(JOBS) --target pellimor pellimor_build_version
+	rm -f build/$(PACKAGE_PRESET)/package/pellimor_*.deb
+	cd build/$(PACKAGE_PRESET) && cpack -G DEB >/dev/null
+	bash tools/package_test.sh $$(ls build/$(PACKAGE_PRESET)/package/pellimor_*.deb) build/$(PACKAGE_PRESET)
 
 # Redraws packaging/pellimor.png, the icon of the desktop entry (the house ads' app icon; headless, EGL).
 package-icon: deps
