@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -298,27 +299,35 @@ void Autoplay::ObserveLevelEnds(double now) {
         const int previous = lastSeenIndex_;
         lastSeenIndex_ = last;
         levelSince_ = now;
-        for (int index = previous; index < last && !goalReached_; ++index) {
-            AutoplayLevelEnd end;
-            end.levelsDone = ++levelsDone_;
-            end.lastLevelIndex = index + 1;
-            end.gameTime = easel::Time::time();
-            end.boss = snapshot_.boss;
-            end.declined = end.boss && bossDeclinedAt_ == index;
-            std::string what = end.boss ? (end.declined ? ", boss declined" : ", boss played") : "";
-            easel::Debug::Logf(
-                "autoplay: level {}/{} done: index {} (\"{}\"), last level index {}, {:.3f} s{}",
-                end.levelsDone, options_.levels, index, snapshot_.levelName, end.lastLevelIndex, end.gameTime,
-                what);
-            if (onLevelEnd) onLevelEnd(end);
-            if (levelsDone_ >= options_.levels) goalReached_ = true;
-        }
+        for (int index = previous; index < last && !goalReached_; ++index) ReportLevelEnd(index, index + 1);
     }
+    const Corvane::Manager* over = GameManager();
+    const bool gameOver = over && over->state() == State::GameOver;
+    if (last == std::numeric_limits<int>::max() && gameOver && !overAtLargestIndex_ && !goalReached_) {
+        levelSince_ = now;
+        ReportLevelEnd(last, last);
+    }
+    overAtLargestIndex_ = gameOver;
     if (Corvane::Manager* manager = GameManager()) {
         snapshot_.boss = manager->isBossLevel();
         const Corvane::Level* level = manager->level();
         snapshot_.levelName = level && level->LevelInfo() ? level->LevelInfo()->Name : "";
     }
+}
+
+void Autoplay::ReportLevelEnd(int index, int lastLevelIndex) {
+    AutoplayLevelEnd end;
+    end.levelsDone = ++levelsDone_;
+    end.lastLevelIndex = lastLevelIndex;
+    end.gameTime = easel::Time::time();
+    end.boss = snapshot_.boss;
+    end.declined = end.boss && bossDeclinedAt_ == index;
+    std::string what = end.boss ? (end.declined ? ", boss declined" : ", boss played") : "";
+    easel::Debug::Logf("autoplay: level {}/{} done: index {} (\"{}\"), last level index {}, {:.3f} s{}",
+                       end.levelsDone, options_.levels, index, snapshot_.levelName, end.lastLevelIndex,
+                       end.gameTime, what);
+    if (onLevelEnd) onLevelEnd(end);
+    if (levelsDone_ >= options_.levels) goalReached_ = true;
 }
 
 void Autoplay::ObserveCards() {

@@ -114,6 +114,7 @@ private:
     enum class Offer { None, Boss, Surprise };
 
     void ObserveLevelEnds(double now);
+    void ReportLevelEnd(int index, int lastLevelIndex);
     void ObserveCards();
     void Fail(double now);
     void Finish();
@@ -149,6 +150,8 @@ private:
     bool failed_ = false;
     double levelSince_ = 0;
     int lastSeenIndex_ = 0;
+    // At the largest index the save cannot count a level end: the bot counts the level's game over itself.
+    bool overAtLargestIndex_ = false;
     Snapshot snapshot_;
     int levelsDone_ = 0;
     int interstitials_ = 0;

@@ -431,14 +431,7 @@ add("data_dir_is_a_file", data_dir_file, [r"data_file/savedata\.bin\W+ Not a dir
     [r"Not a directory", r"SaveData: not saved"])
 
 # Cases that show a fault under repair elsewhere: reported, not counted, until the repair lands.
-KNOWN = {
-    "logs_symlink_outside": "an append to a log follows a symbolic link out of the data folder",
-    "analytics_folder_symlink_outside": "a linked folder of the data folder takes the analytics log outside",
-    "save_range_beyond_64_bits": "an integer beyond 64 bits rejects the save instead of being pinned",
-    "save_range_largest_level": "at the largest level index a declined boss level is offered again forever",
-    "events_log_is_a_fifo": "opening a log to append waits for a reader of a named pipe: the game hangs",
-    "attribution_log_symlink_to_fifo": "opening a log to append waits for a reader of a named pipe: the game hangs",
-}
+KNOWN = {}
 
 # [SECTION] Running
 

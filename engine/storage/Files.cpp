@@ -28,6 +28,7 @@
 #include <fmt/std.h>
 
 #include "engine/core/Debug.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/text/ParseNumber.h"
 
 namespace easel {
@@ -185,7 +186,32 @@ fs::path FolderOf(const fs::path& path) {
     return parent.empty() ? fs::path(".") : parent;
 }
 
+// A write below the data folder must not leave it: every folder between the data folder and the file is
+// looked at (lstat, a few per write) and a symbolic link among them refuses the write. Folders that do
+// not exist yet are made as real folders by CreateParent.
+MaybeError StaysInDataFolder(const fs::path& path) {
+    fs::path root = DataFolder::root().lexically_normal();
+    if (root.filename().empty()) root = root.parent_path();  // "/data/" -> "/data"
+    const fs::path target = path.lexically_normal();
+    const auto [inRoot, below] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    if (inRoot != root.end() || below == target.end()) return std::nullopt;
+    fs::path folder = root;
+    for (auto it = below; std::next(it) != target.end(); ++it) {
+        folder /= *it;
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) != 0) {
+            if (errno == ENOENT) return std::nullopt;
+            return FailureOf(fmt::format("cannot write {}: cannot look at {}", path, folder), errno);
+        }
+        if (S_ISLNK(st.st_mode))
+            return Error::Io(fmt::format("not writing {}: {} is a symbolic link out of the data folder {}",
+                                         path, folder, root));
+    }
+    return std::nullopt;
+}
+
 MaybeError CreateParent(const fs::path& path) {
+    if (auto error = StaysInDataFolder(path)) return error;
     const fs::path parent = path.parent_path();
     if (parent.empty()) return std::nullopt;
     std::error_code ec;
@@ -240,7 +266,7 @@ Error Abandon(WriteStep step, int err, const fs::path& path, const fs::path& tem
 
 // [SECTION] Whole-file operations
 
-Result<std::string> Files::ReadAll(const fs::path& path) {
+Result<std::string> Files::ReadAll(const fs::path& path, std::size_t maxBytes) {
     const std::string what = fmt::format("cannot read {}", path);
     if (ReadFaultHook() && ReadFaultHook()(path)) return FailureOf(what, EIO);
     Descriptor fd;
@@ -249,12 +275,23 @@ Result<std::string> Files::ReadAll(const fs::path& path) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return FailureOf(what, errno);
     if (!S_ISREG(st.st_mode)) return Error::Io(fmt::format("cannot read {}: not a regular file", path));
+    const auto tooLarge = [&](std::size_t size) {
+        return Error::Io(fmt::format("cannot read {}: it holds {} bytes or more, over the {} allowed", path,
+                                     size, maxBytes));
+    };
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (size > maxBytes) return tooLarge(size);
 
     // One spare byte, so a file of the reported size is read in one pass that also sees its end.
-    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::string bytes(size + 1, '\0');
     std::size_t used = 0;
     for (;;) {
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        // A file that grows while it is read is held to the same cap.
+        if (used > maxBytes) return tooLarge(used);
+        if (used == bytes.size()) {
+            const std::size_t grown = bytes.size() * 2;
+            bytes.resize(maxBytes < grown ? maxBytes + 1 : grown);
+        }
         const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return FailureOf(what, errno);
@@ -301,13 +338,24 @@ MaybeError Files::Append(const fs::path& path, std::string_view bytes) {
     const auto failure = [&](int err) {
         return Error::Io(fmt::format("cannot append to {}: {}", path, Describe(err)));
     };
-    if (const int err = fd.Open(path, O_WRONLY | O_CREAT | O_APPEND, 0644)) return failure(err);
+    // O_NONBLOCK: a named pipe without a reader fails the open (ENXIO) instead of waiting for one.
+    // O_NOFOLLOW: a link is refused (ELOOP) rather than followed out of the data folder.
+    const int openErr = fd.Open(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOFOLLOW, 0644);
+    if (openErr == ELOOP)
+        return Error::Io(fmt::format("cannot append to {}: it is a symbolic link, not a file", path));
+    if (openErr == ENXIO)
+        return Error::Io(fmt::format("cannot append to {}: it is a named pipe, not a file", path));
+    if (openErr) return failure(openErr);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return failure(errno);
+    if (!S_ISREG(st.st_mode)) return Error::Io(fmt::format("cannot append to {}: not a regular file", path));
     if (const int err = WriteFully(fd.get(), bytes)) return failure(err);
     if (const int err = fd.Close()) return failure(err);
     return std::nullopt;
 }
 
 MaybeError Files::Delete(const fs::path& path) {
+    if (auto error = StaysInDataFolder(path)) return error;
     RemoveLeftoverTemps(path);
     if (::unlink(path.c_str()) != 0) return FailureOf(fmt::format("cannot delete {}", path), errno);
     return std::nullopt;

@@ -3,13 +3,17 @@
 // the new ones, whatever happens to the process or the machine — it writes a temp file beside the target,
 // syncs it, renames it over the target and syncs the folder. A temp file left by a crash (named
 // ".<name>.tmp-<pid>-<n>") is never read and is removed by the next WriteAll or Delete of that file.
-// Writers create missing parent folders. Writes of one file are not to run concurrently.
+// Writers create missing parent folders. Writes of one file are not to run concurrently. A write below the
+// data folder (DataFolder::root()) stays inside it: when a folder between the data folder and the file is a
+// symbolic link, the write is refused with an Io error.
 //
 // For crash tests of a whole program, EASEL_STORAGE_CRASH="<file name>:<step>[:<n>]" (e.g.
 // "savedata.bin:Rename:3") makes the process kill itself with SIGKILL at that step of the n-th write
 // (default the first) of a file of that name; a WriteTemp crash writes half the bytes first.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +31,22 @@ public:
     // Called before each step; returning true triggers the fault there.
     using StepHook = std::function<bool(WriteStep)>;
 
-    // The file's bytes. NotFound when nothing is there; Io for any other failure (including a folder).
-    static Result<std::string> ReadAll(const std::filesystem::path& path);
+    static constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+    // Cap for the data folder's own records (saves, prefs, schedules): far above any real one (a few KB),
+    // low enough that a sparse or endless file cannot take the memory.
+    static constexpr std::size_t kRecordLimit = std::size_t{16} << 20;
+
+    // The file's bytes. NotFound when nothing is there; Io for any other failure, including a folder or
+    // a file longer than `maxBytes` (refused before anything is allocated: it is suspicious, not proven
+    // damaged, so callers leave it alone as they do an unreadable one).
+    static Result<std::string> ReadAll(const std::filesystem::path& path, std::size_t maxBytes = kNoLimit);
     // Replaces the file's content atomically. On failure the old file is untouched and no temp file stays,
     // except when only the final folder sync fails: the new bytes are then in place but may not survive
     // a power cut, and the Error says so.
     static MaybeError WriteAll(const std::filesystem::path& path, std::string_view bytes);
-    // Adds bytes at the end (creating the file) in one unbuffered write; not atomic, for logs.
+    // Adds bytes at the end (creating the file) in one unbuffered write; not atomic, for logs. Only a
+    // regular file is appended to: a symbolic link, a named pipe or a device is refused with an Io error
+    // (never waits for a reader, never writes through a link).
     static MaybeError Append(const std::filesystem::path& path, std::string_view bytes);
     // NotFound when there is no file to delete.
     static MaybeError Delete(const std::filesystem::path& path);

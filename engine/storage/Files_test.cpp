@@ -11,6 +11,10 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/storage/DataFolder.h"
 
 namespace easel {
 namespace {
@@ -36,6 +40,7 @@ protected:
         Files::SetFaultInjector(nullptr);
         Files::SetCrashInjector(nullptr);
         Files::SetReadFaultInjector(nullptr);
+        DataFolder::SetRoot({});
         fs::remove_all(dir_);
     }
 
@@ -107,6 +112,64 @@ TEST_F(FilesTest, AppendCreatesTheFileAndAddsAtTheEnd) {
     ASSERT_EQ(Message(Files::Append(log, "one\n")), "");
     ASSERT_EQ(Message(Files::Append(log, "two\n")), "");
     EXPECT_EQ(Read(log), "one\ntwo\n");
+}
+
+TEST_F(FilesTest, AppendRefusesLinksPipesAndFolders) {
+    const fs::path outside = dir_ / "outside.txt";
+    Put(outside, "kept\n");
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0644), 0);
+    fs::create_symlink(outside, dir_ / "to-outside");
+    fs::create_symlink(dir_ / "pipe", dir_ / "to-pipe");
+    fs::create_directory(dir_ / "folder");
+    // A blocking open of the pipe would wait here for a reader forever.
+    for (const char* name : {"to-outside", "pipe", "to-pipe", "folder"}) {
+        const MaybeError error = Files::Append(dir_ / name, "line\n");
+        ASSERT_TRUE(error) << name;
+        EXPECT_EQ(error->kind, Error::Kind::Io) << name;
+        EXPECT_NE(error->message.find(name), std::string::npos) << error->message;
+    }
+    EXPECT_EQ(Read(outside), "kept\n");
+}
+
+TEST_F(FilesTest, WritesDoNotLeaveTheDataFolderThroughALinkedFolder) {
+    const fs::path data = dir_ / "data";
+    const fs::path outside = dir_ / "outside";
+    fs::create_directories(data / "deep");
+    fs::create_directories(outside);
+    Put(outside / "old.jsonl", "kept\n");
+    fs::create_directory_symlink(outside, data / "analytics");
+    fs::create_directory_symlink(outside, data / "deep" / "link");
+    DataFolder::SetRoot(data);
+    for (const fs::path& file : {data / "analytics" / "events.jsonl", data / "analytics" / "new" / "x",
+                                 data / "deep" / "link" / "old.jsonl"}) {
+        for (const MaybeError& error :
+             {Files::Append(file, "line\n"), Files::WriteAll(file, "bytes"), Files::Delete(file)}) {
+            ASSERT_TRUE(error) << file;
+            EXPECT_EQ(error->kind, Error::Kind::Io) << error->message;
+            EXPECT_NE(error->message.find("symbolic link"), std::string::npos) << error->message;
+        }
+    }
+    EXPECT_EQ(Names(outside), std::vector<std::string>{"old.jsonl"});
+    EXPECT_EQ(Read(outside / "old.jsonl"), "kept\n");
+    // Real folders below the data folder, and files outside it, are written as before.
+    EXPECT_EQ(Message(Files::Append(data / "deep" / "events.jsonl", "x")), "");
+    EXPECT_EQ(Message(Files::WriteAll(data / "new" / "save.bin", "x")), "");
+    EXPECT_EQ(Message(Files::WriteAll(outside / "elsewhere.bin", "x")), "");
+}
+
+TEST_F(FilesTest, ReadAllRefusesAFileOverItsCapBeforeReadingIt) {
+    const fs::path huge = dir_ / "huge";
+    Put(huge, "");
+    fs::resize_file(huge, std::uintmax_t{1} << 40);  // sparse: a terabyte that costs nothing on disk
+    const Result<std::string> refused = Files::ReadAll(huge, Files::kRecordLimit);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, Error::Kind::Io) << refused.error().message;
+    EXPECT_NE(refused.error().message.find("allowed"), std::string::npos) << refused.error().message;
+
+    const fs::path file = dir_ / "ten";
+    Put(file, "0123456789");
+    EXPECT_EQ(Files::ReadAll(file, 10).value_or("<refused>"), "0123456789");
+    EXPECT_FALSE(Files::ReadAll(file, 9).ok());
 }
 
 TEST_F(FilesTest, DeleteAndExists) {

@@ -209,7 +209,7 @@ void Prefs::Open(fs::path file) {
     store = Store{};
     store.open = true;
     store.file = std::move(file);
-    Result<std::string> bytes = Files::ReadAll(store.file);
+    Result<std::string> bytes = Files::ReadAll(store.file, Files::kRecordLimit);
     if (!bytes) {
         if (!bytes.error().notFound()) LeaveUnread(store, bytes.error().message);
         return;

@@ -213,6 +213,7 @@ void EventSystem::Release(PointerState& state, const Ref<SceneObject>& hit, bool
     PointerEventData& d = state.data;
     if (!state.down) return;
     state.down = false;
+    d.canceled = canceled;
     Execute(d.pointerPress.get(), d, &IPointerUpHandler::OnPointerUp);
     SceneObject* clickTarget = FindHandler<IPointerClickHandler>(hit.get());
     if (!canceled && d.eligibleForClick && d.pointerPress && d.pointerPress.get() == clickTarget)

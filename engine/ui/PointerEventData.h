@@ -29,6 +29,9 @@ public:
     glm::vec2 pressPosition{0.f};  // where the current or last press went down
     PointerPhase phase = PointerPhase::Stationary;
     bool held = false;  // down at the end of this frame
+    // The last up ended the press without a lift (a canceled touch, or the pointer forgotten): nothing the
+    // press began may complete on it.
+    bool canceled = false;
 
     // The object under the pointer that last received enter, and every object hovered (it and its
     // ancestors, deepest first).

@@ -333,20 +333,13 @@ std::string FirebaseWrapper::SerializeConfigData(const ConfigData& data) {
 // [SECTION] Cache and fetch
 
 bool FirebaseWrapper::LoadCachedRemoteConfig() {
-    // A hostile file could be huge: its size is checked before anything is read.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(_remoteConfigCachePath, ec);
-    if (!ec && size > kCacheFileLimit) {
-        Debug::LogErrorf("{}: the cache file is larger than 1 MiB ({} bytes)",
-                         _remoteConfigCachePath.string(), size);
-        return false;
-    }
-    const auto text = easel::Files::ReadAll(_remoteConfigCachePath);
+    // A hostile file could be huge: ReadAll refuses it before anything is read.
+    const auto text = easel::Files::ReadAll(_remoteConfigCachePath, kCacheFileLimit);
     if (!text) {
         if (text.error().notFound()) {
             Debug::LogWarning(text.error().message);
         } else {
-            Debug::LogError(text.error().message);
+            Debug::LogErrorf("{}: {}", _remoteConfigCachePath.string(), text.error().message);
         }
         return false;
     }

@@ -1,6 +1,7 @@
 #include "game/core/SaveData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -31,8 +32,25 @@ Error WrongType(std::string_view member, std::string_view expected) {
     return Error::Invalid(fmt::format("SaveData: {} is not {}", member, expected));
 }
 
+// An integer too long for 64 bits reaches us as a float; it is still an integer (a fraction is not).
+bool BeyondInt64(const Json& value) {
+    if (!value.is_number_float()) return false;
+    const double v = value.get<double>();
+    constexpr double kInt64Edge = 9223372036854775808.0;  // 2^63
+    return std::isfinite(v) && std::abs(v) >= kInt64Edge;
+}
+
+bool IsInteger(const Json& value) {
+    return value.is_number_integer() || BeyondInt64(value);
+}
+
 // An integer that does not fit 32 bits is pinned to the nearest one rather than wrapped.
 std::int32_t ToInt32(const Json& value, std::string_view member) {
+    if (BeyondInt64(value)) {
+        const std::int32_t pinned = value.get<double>() < 0 ? kMinInt32 : kMaxInt32;
+        Debug::LogWarningf("SaveData: {} {} is out of range; using {}", member, value.dump(), pinned);
+        return pinned;
+    }
     if (value.is_number_unsigned()) {
         const auto u = value.get<std::uint64_t>();
         if (u <= static_cast<std::uint64_t>(kMaxInt32)) return static_cast<std::int32_t>(u);
@@ -49,7 +67,7 @@ std::int32_t ToInt32(const Json& value, std::string_view member) {
 easel::MaybeError ReadInt(const Json& j, const char* name, std::int32_t& out) {
     const auto it = j.find(name);
     if (it == j.end()) return std::nullopt;
-    if (!it->is_number_integer()) return WrongType(name, "an integer");
+    if (!IsInteger(*it)) return WrongType(name, "an integer");
     out = ToInt32(*it, name);
     return std::nullopt;
 }
@@ -87,13 +105,13 @@ std::optional<std::optional<std::string>> ReadGroup(const Json& element) {
 }
 
 std::optional<std::int32_t> ReadSkinId(const Json& element) {
-    if (!element.is_number_integer()) return std::nullopt;
+    if (!IsInteger(element)) return std::nullopt;
     return ToInt32(element, "_skinIds");
 }
 
 // A number that names no state is a damaged entry, not a damaged file: the skin starts over hidden.
 std::optional<Skin::state> ReadSkinState(const Json& element) {
-    if (!element.is_number_integer()) return std::nullopt;
+    if (!IsInteger(element)) return std::nullopt;
     const std::int32_t v = ToInt32(element, "_skinStates");
     if (v < kFirstState || v > kLastState) {
         Debug::LogErrorf("SaveData: _skinStates holds {}, which is no skin state; using NotShow", v);

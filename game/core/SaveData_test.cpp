@@ -218,22 +218,21 @@ TEST_P(SaveDataRejected, GivesAFreshRecordAndKeepsTheFileAside) {
     EXPECT_EQ(note::Decode(ReadBytes(SavePath()), PELLIMOR_SAVE_KEY), kFreshJson);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WrongTypes, SaveDataRejected,
-    ::testing::Values(RejectedCase{"IndexAsText", R"({"_lastLevelIndex":"3"})"},
-                      RejectedCase{"IndexAsFraction", R"({"_lastLevelIndex":1.5})"},
-                      RejectedCase{"IndexNull", R"({"_lastLevelIndex":null})"},
-                      RejectedCase{"IndexBeyond64Bits", R"({"_lastLevelIndex":99999999999999999999})"},
-                      RejectedCase{"GroupsAsText", R"({"_testGroups":"A"})"},
-                      RejectedCase{"GroupOfNumber", R"({"_testGroups":["A",1]})"},
-                      RejectedCase{"GroupNull", R"({"_testGroups":[null]})"},
-                      RejectedCase{"FlagAsNumber", R"({"_gdprAccepted":1})"},
-                      RejectedCase{"FlagAsText", R"({"_canSkipGdprCheck":"true"})"},
-                      RejectedCase{"DaysAsArray", R"({"_notificationDays":[]})"},
-                      RejectedCase{"IdsAsObject", R"({"_skinIds":{}})"},
-                      RejectedCase{"StateAsFraction", R"({"_skinStates":[1.0]})"},
-                      RejectedCase{"TopLevelArray", "[]"}, RejectedCase{"TopLevelText", R"("{}")"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WrongTypes, SaveDataRejected,
+                         ::testing::Values(RejectedCase{"IndexAsText", R"({"_lastLevelIndex":"3"})"},
+                                           RejectedCase{"IndexAsFraction", R"({"_lastLevelIndex":1.5})"},
+                                           RejectedCase{"IndexNull", R"({"_lastLevelIndex":null})"},
+                                           RejectedCase{"GroupsAsText", R"({"_testGroups":"A"})"},
+                                           RejectedCase{"GroupOfNumber", R"({"_testGroups":["A",1]})"},
+                                           RejectedCase{"GroupNull", R"({"_testGroups":[null]})"},
+                                           RejectedCase{"FlagAsNumber", R"({"_gdprAccepted":1})"},
+                                           RejectedCase{"FlagAsText", R"({"_canSkipGdprCheck":"true"})"},
+                                           RejectedCase{"DaysAsArray", R"({"_notificationDays":[]})"},
+                                           RejectedCase{"IdsAsObject", R"({"_skinIds":{}})"},
+                                           RejectedCase{"StateAsFraction", R"({"_skinStates":[1.0]})"},
+                                           RejectedCase{"TopLevelArray", "[]"},
+                                           RejectedCase{"TopLevelText", R"("{}")"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     BadJson, SaveDataRejected,
@@ -292,20 +291,28 @@ TEST_F(SaveDataTest, RejectedFilesAreKeptByTimeAndTheOldestGoPastFive) {
 // A save file that is there but cannot be read is no proof of damage: the player plays on from a fresh
 // record, but no save of this session replaces the file, and the next start reads it again.
 TEST_F(SaveDataTest, AFileThatCannotBeReadIsNeverSavedOver) {
+    enum class Kind { Folder, ReadFault, TooLarge };
     struct Case {
         const char* name;
-        bool folder;  // a folder in the file's place, else a read fault of the device
+        Kind kind;
     };
-    for (const Case c : {Case{"folder", true}, Case{"read fault", false}}) {
+    for (const Case c : {Case{"folder", Kind::Folder}, Case{"read fault", Kind::ReadFault},
+                         Case{"too large", Kind::TooLarge}}) {
         SCOPED_TRACE(c.name);
         fs::remove_all(SavePath());
-        if (c.folder) {
+        const bool folder = c.kind == Kind::Folder;
+        if (folder) {
             fs::create_directories(SavePath() / "inside");
         } else {
             WriteSave(R"({"_lastLevelIndex":7})");
             easel::Files::SetReadFaultInjector([&](const fs::path& p) { return p == SavePath(); });
         }
-        const std::string before = c.folder ? std::string() : ReadBytes(SavePath());
+        if (c.kind == Kind::TooLarge) {
+            // Suspicious rather than proven damaged: a sparse gigabyte is neither read nor replaced.
+            easel::Files::SetReadFaultInjector(nullptr);
+            fs::resize_file(SavePath(), std::uintmax_t{1} << 30);
+        }
+        const std::string before = c.kind == Kind::ReadFault ? ReadBytes(SavePath()) : std::string();
         log().Clear();
 
         SaveData record = SaveData::Load();
@@ -316,8 +323,12 @@ TEST_F(SaveDataTest, AFileThatCannotBeReadIsNeverSavedOver) {
         record.AcceptGdpr();  // saves by itself
         EXPECT_EQ(log().Count(LogLevel::Warning, "not saved"), 1) << "logged once";
         EXPECT_TRUE(Kept().empty());
-        if (c.folder) {
+        if (folder) {
             EXPECT_TRUE(fs::is_directory(SavePath() / "inside"));
+            continue;
+        }
+        if (c.kind == Kind::TooLarge) {
+            EXPECT_EQ(fs::file_size(SavePath()), std::uintmax_t{1} << 30);
             continue;
         }
         EXPECT_EQ(ReadBytes(SavePath()), before);
@@ -406,6 +417,15 @@ INSTANTIATE_TEST_SUITE_P(
         CraftedCase{"IndexBeyond32Bits", R"({"_lastLevelIndex":10000000000})", kMax, 0, {}, 1, 0},
         CraftedCase{"NegativeIndexBeyond32Bits", R"({"_lastLevelIndex":-10000000000})", 0, 0, {}, 2, 0},
         CraftedCase{"DaysBelow32Bits", R"({"_notificationDays":-10000000000})", 0, kMin, {}, 1, 0},
+        CraftedCase{"IndexBeyond64Bits", R"({"_lastLevelIndex":99999999999999999999})", kMax, 0, {}, 1, 0},
+        CraftedCase{"DaysBelow64Bits", R"({"_notificationDays":-99999999999999999999})", 0, kMin, {}, 1, 0},
+        CraftedCase{"SkinStateBeyond64Bits",
+                    R"({"_skinStates":[18446744073709551616]})",
+                    0,
+                    0,
+                    {State::NotShow},
+                    1,
+                    1},
         CraftedCase{"UnknownSkinStates",
                     R"({"_skinStates":[3,-1,4,2]})",
                     0,

@@ -33,7 +33,7 @@ easel::MaybeError WeakEncrypter::Save(std::string_view text, Key key, const std:
 }
 
 easel::Result<std::string> WeakEncrypter::Load(Key key, const std::filesystem::path& path) {
-    auto bytes = easel::Files::ReadAll(path);
+    auto bytes = easel::Files::ReadAll(path, easel::Files::kRecordLimit);
     if (!bytes) return bytes.error();
     auto text = Decrypt(bytes.value(), key);
     if (!text) return easel::Error::Invalid("hash value not match.");

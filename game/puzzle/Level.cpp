@@ -316,9 +316,11 @@ void Level::OnMainButtonEndDrag(easel::PointerEventData* /*pointer*/) {
     Sound::Stop(Sound::Se::Paint01);
 }
 
-void Level::OnMainButtonUp(easel::PointerEventData* /*pointer*/) {
-    // A flag left over from a stroke that was undone, or from before the clear, completes nothing.
-    if (_paintComplete && _gameState == GameState::Paint && _selectedMask && _selectedRoller)
+void Level::OnMainButtonUp(easel::PointerEventData* pointer) {
+    // A flag left over from a stroke that was undone, or from before the clear, completes nothing; nor does a
+    // canceled touch (the roller stays rolled: the next real lift completes the stroke).
+    const bool canceled = pointer && pointer->canceled;
+    if (!canceled && _paintComplete && _gameState == GameState::Paint && _selectedMask && _selectedRoller)
         OnPaintComplete();
     _isDrag = false;
 }

@@ -53,7 +53,7 @@ void DesktopNotifications::EnsureLoaded() {
 
 void DesktopNotifications::Load() {
     const std::filesystem::path& path = file_;
-    auto bytes = easel::Files::ReadAll(path);
+    auto bytes = easel::Files::ReadAll(path, easel::Files::kRecordLimit);
     if (!bytes) {
         if (bytes.error().notFound()) return;
         // Something is there that cannot be read now: writing would replace it unseen.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include <nlohmann/json.hpp>
 
@@ -79,7 +80,9 @@ Result<DesktopRemoteConfig::Values> DesktopRemoteConfig::ReadSource() const {
     if (Application::internetReachability() == NetworkReachability::NotReachable) {
         return Error::Io("offline");
     }
-    auto text = Files::ReadAll(sourceFile_);
+    // Generous for a table of texts, yet a sparse or endless file cannot take the memory.
+    constexpr std::size_t kSourceLimit = std::size_t{16} << 20;
+    auto text = Files::ReadAll(sourceFile_, kSourceLimit);
     if (!text) return text.error();
     return Parse(text.value(), sourceFile_.string());
 }
