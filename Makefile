@@ -8,7 +8,7 @@ SOAK_SEED ?= 1
 PLAY_ARGS ?=
 
 .PHONY: deps play test package package-icon test-asan test-asan-clang test-crash soak bench fuzz ad-screenshots level-screenshots play-screenshots fly-emoji \
-	flow-screenshots reward-screenshots web web-serve \
+	flow-screenshots reward-screenshots web web-serve test-web \
 	check-levels format format-check clean
 
 deps:
@@ -134,7 +134,16 @@ WEB_PORT ?= 8000
 web:
 	@bash scripts/install-deps.sh web
 	cmake --preset web >/dev/null
-	cmake --build --preset web -j $(JOBS) --target pellimor
+	cmake --build --preset web -j $(JOBS) --target web_dist
+
+# The page played on an emulated phone in headless Chromium (Debian's package; playwright-core from
+# web/package-lock.json): first frame, level 1 cleared by touch, progress kept across a reload, the
+# first interstitial closed with a tap.
+# Screenshots in build/web/.
+test-web: web
+	@bash scripts/install-deps.sh web-browser
+	test -d web/node_modules/playwright-core || (cd web && npm ci --no-audit --no-fund)
+	node web/test-web.mjs --dist build/web/dist --out build/web
 
 # Serves build/web/dist/ on this machine only, for a browser at the printed address.
 web-serve: web

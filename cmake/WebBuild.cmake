@@ -40,12 +40,43 @@ set_target_properties(fmt::fmt PROPERTIES INTERFACE_COMPILE_DEFINITIONS FMT_HEAD
 set(PELLIMOR_WEB_ASSETS_DIR "/assets")
 set(PELLIMOR_WEB_GENERATED_ASSETS_DIR "/assets-gen")
 
+# The text faces of the page: each generated face cut down to the characters the game shows
+# (tools/font_subset.py; the full faces stay out of the bundle). Re-cut when a text table, a level record or a
+# source file changes; a shown character a face lacks fails the build.
+function(pellimor_web_fonts out_dir out_files)
+  file(GLOB _faces "${PELLIMOR_GENERATED_ASSETS_DIR}/Fonts/*.otf")
+  file(GLOB_RECURSE _texts CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*.txt" "${CMAKE_SOURCE_DIR}/assets/*.json")
+  foreach(_dir engine services game app)
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${_dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${_dir}/*.h")
+    list(APPEND _texts ${_sources})
+  endforeach()
+  set(_script "${CMAKE_SOURCE_DIR}/tools/font_subset.py")
+  set(_outputs "")
+  foreach(_face ${_faces})
+    get_filename_component(_name "${_face}" NAME)
+    set(_subset "${out_dir}/Fonts/${_name}")
+    add_custom_command(
+      OUTPUT "${_subset}"
+      COMMAND /usr/bin/python3 "${_script}" subset "${CMAKE_SOURCE_DIR}" "${_face}" "${_subset}"
+      DEPENDS "${_script}" "${_face}" ${_texts}
+      COMMENT "Web fonts: subsetting ${_name}"
+      VERBATIM)
+    list(APPEND _outputs "${_subset}")
+  endforeach()
+  set(${out_files} ${_outputs} PARENT_SCOPE)
+endfunction()
+
 # Makes `target` the page's program: build/web/dist/ gets index.html, <name>.js, <name>.wasm and <name>.data
-# (the assets, preloaded before main runs).
+# (the assets and the cut-down faces, preloaded before main runs).
 function(pellimor_web_dist target)
   set(dist "${CMAKE_BINARY_DIR}/dist")
   file(MAKE_DIRECTORY "${dist}")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${dist}" SUFFIX ".js")
+  set(fonts "${CMAKE_BINARY_DIR}/web-fonts")
+  pellimor_web_fonts("${fonts}" font_files)
+  add_custom_target(${target}_web_fonts DEPENDS ${font_files})
+  add_dependencies(${target} ${target}_web_fonts)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${font_files})
   target_link_options(${target} PRIVATE
     "SHELL:-s ENVIRONMENT=web"
     "SHELL:-s MIN_WEBGL_VERSION=2"
@@ -55,14 +86,22 @@ function(pellimor_web_dist target)
     "SHELL:-s EXIT_RUNTIME=0"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
     "SHELL:-s EXPORTED_FUNCTIONS=['_main']"
-    # Function names in the module, so the browser's stack traces and profiles name our code.
-    --profiling-funcs
+    # Function names in a symbol map beside the build (not in the page's bundle: they were 40 % of the
+    # module), for reading the browser's stack traces: wasm-function[N] is line N of the map.
+    --emit-symbol-map
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${PELLIMOR_ASSETS_DIR}@${PELLIMOR_WEB_ASSETS_DIR}"
     "SHELL:--preload-file ${PELLIMOR_GENERATED_ASSETS_DIR}@${PELLIMOR_WEB_GENERATED_ASSETS_DIR}"
+    "SHELL:--exclude-file ${PELLIMOR_GENERATED_ASSETS_DIR}/Fonts/*"
+    "SHELL:--preload-file ${fonts}/Fonts@${PELLIMOR_WEB_GENERATED_ASSETS_DIR}/Fonts"
     "SHELL:--exclude-file *.md"
     -lopenal -lidbfs.js -lEGL)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
+  # `web_dist` (what `make web` builds): the program, with its symbol map moved out of dist/ after each link.
+  add_custom_target(web_dist ALL
+    COMMAND /bin/sh -c "if [ -f '${dist}/${target}.js.symbols' ]; then mv -f '${dist}/${target}.js.symbols' '${CMAKE_BINARY_DIR}/'; fi"
+    DEPENDS ${target}
+    VERBATIM)
   # The page is copied at configure time; a change to it re-runs the configuration.
   configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${dist}/index.html" COPYONLY)
 endfunction()

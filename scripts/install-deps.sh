@@ -55,6 +55,9 @@ install_web() {
 
 install_web_browser() {
   install_missing "${WEB_BROWSER_PACKAGES[@]}"
+  # npm installs the page test's playwright-core from web/package-lock.json; a Node.js from elsewhere may
+  # bring its own npm, which Debian's package would conflict with.
+  if ! command -v npm >/dev/null 2>&1; then install_missing npm; fi
 }
 
 install_missing "${PACKAGES[@]}"

@@ -1,7 +1,15 @@
+// Index of this file:
+// [SECTION] Fixture
+// [SECTION] Boot and the end of a level
+// [SECTION] Boss levels
+// [SECTION] Surprise and review
+// [SECTION] Menus, automatic resolution and late rewards
+
 // The game's flow in the main scene, played through injected pointer events with the desktop stand-ins of
 // the device services and the house-ad network: the two boot orders, the end-of-level timeline, the three
-// paths of a boss level, the surprise cadence and the one review per install. Every level here is one layer
-// (mask 1, roller 1), so a level is cleared by one stroke.
+// paths of a boss level, the surprise cadence, the one review per install, the skin menu's opening and
+// closing and automatic resolution on a slow device. Every level here is one layer (mask 1, roller 1), so a
+// level is cleared by one stroke.
 #include <algorithm>
 #include <functional>
 #include <iostream>
@@ -52,6 +60,8 @@ using Checker = Varnek::HyperCasual::ReviewRequester::Checker;
 
 // The default bundle's first boss entry ("16_Boss") is at index 15.
 constexpr int kFirstBossIndex = 15;
+
+// [SECTION] Fixture
 
 class GameFlowTest : public testing::PlayTestScene {
 protected:
@@ -157,6 +167,8 @@ protected:
     std::shared_ptr<pellimor::services::ReviewService> previousReview;
 };
 
+// [SECTION] Boot and the end of a level
+
 // [boot] A first run in a region that needs consent: the load screen, the consent dialog over it, then the
 // tutorial level with every HUD button hidden.
 TEST_F(GameFlowTest, AFirstRunAsksConsentOverTheLoadScreenThenTeaches) {
@@ -220,6 +232,8 @@ TEST_F(GameFlowTest, TheEndOfALevelFollowsItsTimeline) {
     EXPECT_EQ(manager->levelIndex(), 2);
     EXPECT_FALSE(label->activeSelf());
 }
+
+// [SECTION] Boss levels
 
 // [boss] A player who resumes at a boss level meets its offer; the level waits, unstarted, under it.
 TEST_F(GameFlowTest, ABossLevelIsHeldForItsOfferAndDeclineSkipsIt) {
@@ -298,6 +312,8 @@ TEST_F(GameFlowTest, ABossRewardAfterTheDeclineIsDropped) {
               1);
 }
 
+// [SECTION] Surprise and review
+
 // [surprise] The surprise follows the levels whose play position is a multiple of 5 (pattern 1, the
 // default), 6 (pattern 2) or 4 (patterns 0 and 3).
 TEST_F(GameFlowTest, TheSurpriseFollowsItsPattern) {
@@ -356,6 +372,8 @@ TEST_F(GameFlowTest, AReviewMissedAtTheTenthIsAskedAtTheNextLevelEnd) {
     ASSERT_TRUE(app->RunUntil([&] { return review->showing(); }, 3.f));
     EXPECT_EQ(Checker::GetReviewCount(), 1);
 }
+
+// [SECTION] Menus, automatic resolution and late rewards
 
 // The menu button opens the skin menu; a second tap while it is open makes no second menu and does not
 // re-open it; the level's end closes it.

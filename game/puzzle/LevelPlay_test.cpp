@@ -1,40 +1,6 @@
 // Index of this file:
 // [SECTION] Fixture
 // [SECTION] Playing levels
-TEST_F(LevelPlayTest, ACanceledTouchNeverCompletesAStrokeAndTheNextLiftDoes) {
-    Start("{}", 1);
-    TapMask(1);
-    app->Advance(0.4f);
-    TapRoller(1);
-    app->Advance(0.4f);
-    ASSERT_TRUE(level().selectedRoller() && level().selectedMask());
-
-    // A finger rolls the stroke to its end, then the system takes the touch away.
-    constexpr int kFinger = 3;
-    glm::vec2 p{540.f, 300.f};
-    easel::Input::TouchBegan(kFinger, p);
-    app->Frames(1);
-    for (const float dy : {20.f, 20.f, 20.f, 20.f, 20.f, 1400.f}) {
-        p.y += dy;
-        easel::Input::TouchMoved(kFinger, p);
-        app->Frames(1);
-    }
-    ASSERT_TRUE(level().paintComplete());
-    easel::Input::TouchCanceled(kFinger, p);
-    app->Frames(2);
-    EXPECT_EQ(level().gameState(), GameState::Paint);
-    EXPECT_EQ(level().steps(), 0);
-    EXPECT_TRUE(level().paintedAreaObjects().empty());
-
-    // The stroke is kept: a real lift completes it.
-    easel::Input::TouchBegan(kFinger, p);
-    app->Frames(1);
-    easel::Input::TouchEnded(kFinger, p);
-    app->Frames(1);
-    EXPECT_EQ(level().gameState(), GameState::SelectMask);
-    EXPECT_EQ(level().steps(), 1);
-}
-
 // [SECTION] Undo and reset
 // [SECTION] Hint
 // [SECTION] HUD, voices and the clear
@@ -384,6 +350,40 @@ TEST_F(LevelPlayTest, AStrokeRollsSlowThenFastCoastsTenFramesAndCompletesOnlyOnR
     EXPECT_EQ(level().selectedList(), (Record{{1, 1}}));
     EXPECT_EQ(level().paintedAreaObjects().size(), 1u);
     EXPECT_EQ(level().selectedRoller(), nullptr);
+}
+
+TEST_F(LevelPlayTest, ACanceledTouchNeverCompletesAStrokeAndTheNextLiftDoes) {
+    Start("{}", 1);
+    TapMask(1);
+    app->Advance(0.4f);
+    TapRoller(1);
+    app->Advance(0.4f);
+    ASSERT_TRUE(level().selectedRoller() && level().selectedMask());
+
+    // A finger rolls the stroke to its end, then the system takes the touch away.
+    constexpr int kFinger = 3;
+    glm::vec2 p{540.f, 300.f};
+    easel::Input::TouchBegan(kFinger, p);
+    app->Frames(1);
+    for (const float dy : {20.f, 20.f, 20.f, 20.f, 20.f, 1400.f}) {
+        p.y += dy;
+        easel::Input::TouchMoved(kFinger, p);
+        app->Frames(1);
+    }
+    ASSERT_TRUE(level().paintComplete());
+    easel::Input::TouchCanceled(kFinger, p);
+    app->Frames(2);
+    EXPECT_EQ(level().gameState(), GameState::Paint);
+    EXPECT_EQ(level().steps(), 0);
+    EXPECT_TRUE(level().paintedAreaObjects().empty());
+
+    // The stroke is kept: a real lift completes it.
+    easel::Input::TouchBegan(kFinger, p);
+    app->Frames(1);
+    easel::Input::TouchEnded(kFinger, p);
+    app->Frames(1);
+    EXPECT_EQ(level().gameState(), GameState::SelectMask);
+    EXPECT_EQ(level().steps(), 1);
 }
 
 // [SECTION] Undo and reset
