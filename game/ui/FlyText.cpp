@@ -1,10 +1,14 @@
 #include "game/ui/FlyText.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/TextLayout.h"
 #include "game/analytics/RemoteConfig.h"
 #include "game/core/CoreServices.h"
 
@@ -53,11 +57,36 @@ void FlyText::StopAll() {
     }
 }
 
+float FlyText::HalfWidthOnScreen() const {
+    const easel::Text* label =
+        _emojiImage && _emojiImage->gameObject().activeSelf() ? nullptr : topLabel.get();
+    if (!rectTransform) return 0.f;
+    if (!label) {
+        if (!_emojiImage || !_emojiImage->gameObject().activeSelf()) return 0.f;
+        const auto corners = _emojiImage->gameObject().rectTransform()->GetWorldCorners();
+        return 0.5f * std::abs(corners[2].x - corners[0].x);
+    }
+    // The face's advance is about a full em for CJK and about 0.6 em for Latin letters (the outlines add a
+    // few pixels); measured in the canvas' units and scaled to screen pixels.
+    float ems = 0.f;
+    for (const char32_t c : easel::TextLayout::Decode(label->text()))
+        ems += easel::TextLayout::IsCjk(c) ? 1.f : 0.6f;
+    const auto corners = label->gameObject().rectTransform()->GetWorldCorners();
+    const float boxWidth = std::abs(corners[2].x - corners[0].x);
+    const float boxUnits = label->gameObject().rectTransform()->sizeDelta().x;
+    const float scale = boxUnits > 0.f ? boxWidth / boxUnits : 1.f;
+    return 0.5f * (ems * static_cast<float>(label->fontSize()) + 2.f * kOutlineWidth) * scale;
+}
+
 void FlyText::PlaceNear(glm::vec2 screenPosition) {
     if (!rectTransform) return;
     const float r1 = easel::Random::Range(-kJitter, kJitter);
     const float r2 = easel::Random::Range(-kJitter, kJitter);
-    const glm::vec2 at = screenPosition + glm::vec2(r1, r2) * ScreenHeight();
+    glm::vec2 at = screenPosition + glm::vec2(r1, r2) * ScreenHeight();
+    // A long word near an edge (a narrow phone) stays whole on the screen: its centre keeps half the word's
+    // width from either side.
+    const float half = std::min(HalfWidthOnScreen(), 0.5f * static_cast<float>(easel::Screen::width()));
+    at.x = std::clamp(at.x, half, static_cast<float>(easel::Screen::width()) - half);
     // On an overlay canvas one world unit is one screen pixel.
     const float z = rectTransform->position().z;
     rectTransform->setPosition({at.x, at.y, z});

@@ -34,6 +34,8 @@ public:
     static constexpr const char* kEmojiFolder = "Fly_Emoji";
     // The random offset of a pop-up from its point, either way, as a share of the screen height.
     static constexpr float kJitter = 0.05f;
+    // The deepest outline around a word, in canvas units.
+    static constexpr float kOutlineWidth = 6.f;
     // Text: the rise (share of the screen height) and the fades.
     static constexpr float kTextRise = 0.2f;
     static constexpr float kTextRiseDuration = 2.f;
@@ -63,6 +65,8 @@ private:
     void ShowEmoji(glm::vec2 screenPosition);
     void StopAll();
     void PlaceNear(glm::vec2 screenPosition);
+    // Half the width the pop-up (word or sticker) takes on the screen, in pixels.
+    float HalfWidthOnScreen() const;
     void SetTexts(const std::string& text);
 
     // Every tween of the pop-up under way, so a new one stops all of it.

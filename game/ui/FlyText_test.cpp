@@ -11,6 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/TextLayout.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/puzzle/MaskTestSet.h"
 #include "game/scene/FlyTextTemplate.h"
@@ -46,6 +47,24 @@ protected:
     FlyTextManager* manager = nullptr;
     FlyText* fly = nullptr;
 };
+
+// A word asked for near an edge (the centre ± a fifth of the width on a narrow phone) stays whole on the
+// screen.
+TEST_F(FlyTextTest, ALongWordNearAnEdgeStaysOnTheScreen) {
+    Build();
+    for (const glm::vec2 point : {glm::vec2{40.f, 960.f}, glm::vec2{1040.f, 960.f}}) {
+        for (int i = 0; i < 10; ++i) {
+            manager->Play(0.f, point);
+            const auto corners = fly->topLabel->gameObject().rectTransform()->GetWorldCorners();
+            const float centre = 0.5f * (corners[0].x + corners[2].x);
+            const float half = 0.5f * static_cast<float>(fly->topLabel->fontSize()) *
+                               static_cast<float>(easel::TextLayout::Decode(fly->topLabel->text()).size()) *
+                               0.6f;
+            EXPECT_GE(centre - half, 0.f) << fly->topLabel->text();
+            EXPECT_LE(centre + half, 1080.f) << fly->topLabel->text();
+        }
+    }
+}
 
 TEST_F(FlyTextTest, APraiseWordShowsNearItsPointRisesFadesAndHides) {
     Build();
