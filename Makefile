@@ -40,7 +40,8 @@ test-asan-clang: deps
 	ctest --preset asan-clang -j $(JOBS) -L unit
 
 # The crash test of progress: 300 kills (SIGKILL at seeded moments, and inside every step of the atomic
-# writes of savedata.bin and prefs.json) over two soaks side by side; no level lost, no file set aside.
+# writes of savedata.bin and prefs.json, and of notifications.json while the reminder week is written) over
+# two soaks side by side; no level lost, no file set aside.
 test-crash: deps
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS) --target pellimor

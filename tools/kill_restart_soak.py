@@ -4,13 +4,15 @@ killed (SIGKILL) at seeded moments, and restarted, until `--levels` levels are f
 
 A moment is either a point in the run's output — a number of level ends to let pass, then a number of further
 output lines (the log is flushed line by line, so a line is a point in the run's frames), then a short pause —
-or a step inside an atomic write of savedata.bin or prefs.json (temp written, synced, closed, renamed, folder
-synced; the engine's storage kills the process there when EASEL_STORAGE_CRASH asks it to). The plan comes from
---seed. After every kill the save must read back (integrity hash and JSON) and prefs.json must be a JSON
-object; the save's progress must never go back past what an earlier run left written, and must count every
-level whose end was logged but the last; the restarted run must play the saved level first (a declined boss
-level is skipped, as the player declines it), no run may reject the save or start from a fresh record once one
-was written, and no file may be set aside as corrupt. events.jsonl must stay whole JSON lines.
+or a step inside an atomic write of savedata.bin, prefs.json or notifications.json (temp written, synced,
+closed, renamed, folder synced; the engine's storage kills the process there when EASEL_STORAGE_CRASH asks it
+to; the reminder week is written only until it is complete, so its kills come first). The plan comes from
+--seed. After every kill the save must read back (integrity hash and JSON), prefs.json must be a JSON object
+and notifications.json a schedule; the save's progress must never go back past what an earlier run left
+written, and must count every level whose end was logged but the last; the restarted run must play the saved
+level first (a declined boss level is skipped, as the player declines it), no run may reject the save or start
+from a fresh record once one was written, and no file may be set aside as corrupt. events.jsonl must stay
+whole JSON lines.
 
 --kills N keeps killing until N kills are done (spread over the levels; past --levels if they are still due)
 and then also asks for at least one kill at every step of both files' writes; --lanes L runs L independent
@@ -79,6 +81,29 @@ def prefs_problem(data):
     except (ValueError, UnicodeDecodeError) as e:
         return f"prefs.json is not JSON: {e}"
     return None if isinstance(value, dict) else "prefs.json is not a JSON object"
+
+
+def notifications_problem(data):
+    """Why notifications.json does not read as a schedule, or None (also when there is none)."""
+    path = data / "notifications.json"
+    if not path.exists():
+        return None
+    try:
+        value = json.loads(path.read_text(encoding="utf-8"))
+    except (ValueError, UnicodeDecodeError) as e:
+        return f"notifications.json is not JSON: {e}"
+    if not isinstance(value, dict) or not isinstance(value.get("channels"), list) or not isinstance(
+            value.get("scheduled"), list):
+        return "notifications.json is not a schedule (channels and scheduled lists)"
+    return None
+
+
+def week_scheduled(data):
+    """The reminder week is on disk: a run writes the schedule only until then (once a day)."""
+    try:
+        return len(json.loads((data / "notifications.json").read_text(encoding="utf-8"))["scheduled"]) >= 8
+    except (OSError, ValueError, KeyError, TypeError):
+        return False
 
 
 def corrupt_files(data):
@@ -161,6 +186,10 @@ class Soak:
         due = max(self.kill_goal - self.kills, 1) / max(left, 1)
         early = self.rng.random() < 1 - 1 / due or left <= 1
         count = 1 if early else min(left, 2)
+        if not week_scheduled(self.data) and self.rng.random() < 0.9:
+            # The reminder week is written once (a write per reminder) until it is complete: kills land in it
+            # while it is not.
+            return None, f"notifications.json:{self.rng.choice(WRITE_STEPS)}:{self.rng.randint(1, 9)}", count
         if self.rng.random() < STORAGE_SHARE:
             file = "savedata.bin" if self.rng.random() < SAVE_SHARE else "prefs.json"
             # A restarted run writes the save about once or twice a level and prefs about once; a run that
@@ -225,6 +254,10 @@ class Soak:
             problem = prefs_problem(data)
             if problem:
                 self.corrupt.add("prefs.json")
+                self.fail(f"run {attempt}: {problem}", lines)
+            problem = notifications_problem(data)
+            if problem:
+                self.corrupt.add("notifications.json")
                 self.fail(f"run {attempt}: {problem}", lines)
 
             ended = [int(m.group(1)) for m in map(LEVEL_END.search, lines) if m]
@@ -307,10 +340,15 @@ def main(argv):
         failures.append(f"only {kills} kills, {args.kills} asked for")
         print(f"FAIL {failures[-1]}")
     write_kills = {f"{file}:{step}": 0 for file in ("savedata.bin", "prefs.json") for step in WRITE_STEPS}
+    schedule_kills = 0
     for s in soaks:
         for where, n in s.write_kills.items():
-            write_kills[where] += n
-    print("kills inside a write: " + ", ".join(f"{where} {n}" for where, n in write_kills.items()))
+            if where.startswith("notifications.json"):
+                schedule_kills += n
+            else:
+                write_kills[where] += n
+    print("kills inside a write: " + ", ".join(f"{where} {n}" for where, n in write_kills.items())
+          + f"; inside writes of notifications.json {schedule_kills}")
     # A crash test (--kills) must have killed every step of both files' writes.
     missed = [where for where, n in write_kills.items() if n == 0]
     if args.kills and missed:
