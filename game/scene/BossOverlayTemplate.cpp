@@ -62,15 +62,15 @@ using UiParts::RoundedBoxDistance;
 // [SECTION] The look
 
 // Coral ribbon and button (the house-ad cards' call to action), their darker lips, a gold crown.
-constexpr Color kCoral{1.f, 0.40f, 0.50f, 1.f};
-constexpr Color kCoralLip{0.80f, 0.24f, 0.36f, 1.f};
-constexpr Color kGold{1.f, 0.80f, 0.30f, 1.f};
+using UiParts::kCoral;
+using UiParts::kCoralLip;
+using UiParts::kGold;
 constexpr Color kGoldLip{0.90f, 0.60f, 0.18f, 1.f};
-constexpr Color kLabelShade{0.55f, 0.14f, 0.28f, 0.45f};
+using UiParts::kLabelShade;
 constexpr Color kGrayOut{0.64f, 0.62f, 0.72f, 0.8f};
 // The card: white rim, a pink-to-sky panel with soft pastel discs, a warm shine.
-constexpr Color kPanelTop{1.f, 0.90f, 0.93f, 1.f};
-constexpr Color kPanelBottom{0.87f, 0.91f, 1.f, 1.f};
+using UiParts::kPanelBottom;
+using UiParts::kPanelTop;
 constexpr Color kShineColor{1.f, 0.86f, 0.46f, 0.8f};
 constexpr Color kCardShadow{0.10f, 0.06f, 0.20f, 0.35f};
 

@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "game/puzzle/HandManager.h"
 #include "game/scene/SceneLayout.h"
+#include "game/scene/UiParts.h"
 
 namespace Corvane {
 namespace {
@@ -25,7 +26,7 @@ namespace {
 using easel::Color;
 
 // The house look: warm white glove, ink outlines, a pastel cuff and nail.
-constexpr Color kInk{0.25f, 0.23f, 0.36f, 1.f};
+using UiParts::kInk;
 constexpr Color kGlove{1.f, 0.99f, 0.98f, 1.f};
 constexpr Color kCuffLight{1.f, 0.76f, 0.81f, 1.f};
 constexpr Color kCuff{1.f, 0.62f, 0.70f, 1.f};

@@ -27,6 +27,7 @@
 #include "game/puzzle/StackMask.h"
 #include "game/scene/SceneLayout.h"
 #include "game/scene/SceneParts.h"
+#include "game/scene/UiParts.h"
 
 namespace Corvane {
 namespace {
@@ -35,7 +36,7 @@ using easel::Color;
 using easel::SceneObject;
 using L = SceneLayout;
 
-constexpr Color kInk{0.25f, 0.23f, 0.36f, 1.f};
+using UiParts::kInk;
 constexpr Color kTextShadow{0.25f, 0.23f, 0.36f, 0.28f};
 constexpr Color kPlaceColor{1.f, 1.f, 1.f, 0.55f};
 // A light steel frame: it reads apart from the garments' dark ink outline it often lies over.

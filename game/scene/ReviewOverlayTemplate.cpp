@@ -48,13 +48,13 @@ using UiParts::RoundedBoxDistance;
 // [SECTION] The look
 
 // The header: the house-ad cards' pink-to-sky panel with soft pastel discs; the app icon sky to lilac.
-constexpr Color kPanelTop{1.f, 0.90f, 0.93f, 1.f};
-constexpr Color kPanelBottom{0.87f, 0.91f, 1.f, 1.f};
+using UiParts::kPanelBottom;
+using UiParts::kPanelTop;
 constexpr Color kIconTop{0.49f, 0.77f, 0.97f, 1.f};
 constexpr Color kIconBottom{0.66f, 0.58f, 0.98f, 1.f};
 constexpr Color kShine{1.f, 0.82f, 0.40f, 1.f};
 // Stars: gold on a deeper rim once rated; a pale lilac outline before.
-constexpr Color kGold{1.f, 0.80f, 0.30f, 1.f};
+using UiParts::kGold;
 constexpr Color kGoldRim{0.93f, 0.60f, 0.18f, 1.f};
 constexpr Color kStarRim{0.76f, 0.74f, 0.87f, 1.f};
 constexpr Color kStarFill{0.96f, 0.95f, 0.99f, 1.f};

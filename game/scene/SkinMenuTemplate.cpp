@@ -50,8 +50,8 @@ using UiParts::Words;
 
 // [SECTION] The look
 
-constexpr Color kCoral{1.f, 0.40f, 0.50f, 1.f};
-constexpr Color kCoralLip{0.80f, 0.24f, 0.36f, 1.f};
+using UiParts::kCoral;
+using UiParts::kCoralLip;
 constexpr Color kMint{0.30f, 0.78f, 0.62f, 1.f};
 constexpr Color kLavender{0.72f, 0.66f, 0.96f, 1.f};
 constexpr Color kWellTop{1.f, 0.92f, 0.95f, 1.f};
@@ -66,7 +66,7 @@ constexpr Color kGrayOut{0.64f, 0.62f, 0.72f, 0.75f};
 constexpr float kPressY = -10.f;
 constexpr Color kShineColor{1.f, 0.84f, 0.42f, 0.85f};
 constexpr Color kHintInk{0.45f, 0.40f, 0.60f, 1.f};
-constexpr Color kLabelShade{0.55f, 0.14f, 0.28f, 0.45f};
+using UiParts::kLabelShade;
 constexpr Color kToggleFace{0.95f, 0.93f, 1.f, 1.f};
 
 // The canvas is 1080 wide; positions from its centre.

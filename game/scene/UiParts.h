@@ -35,6 +35,14 @@ constexpr easel::Color kCard{1.f, 1.f, 1.f, 0.97f};
 constexpr easel::Color kShadow{0.25f, 0.18f, 0.36f, 0.16f};
 constexpr easel::Color kAdBadge{1.f, 0.42f, 0.51f, 1.f};
 constexpr easel::Color kDim{0.16f, 0.12f, 0.28f, 0.45f};
+// The house-ad cards' call to action (coral, its darker lip), gold, the pink-to-sky panel, and the deep
+// rose shade under white labels on coral.
+constexpr easel::Color kCoral{1.f, 0.40f, 0.50f, 1.f};
+constexpr easel::Color kCoralLip{0.80f, 0.24f, 0.36f, 1.f};
+constexpr easel::Color kGold{1.f, 0.80f, 0.30f, 1.f};
+constexpr easel::Color kPanelTop{1.f, 0.90f, 0.93f, 1.f};
+constexpr easel::Color kPanelBottom{0.87f, 0.91f, 1.f, 1.f};
+constexpr easel::Color kLabelShade{0.55f, 0.14f, 0.28f, 0.45f};
 
 // A UI object under `parent`, anchored at `anchor` (0..1 of the parent), at `position` from it, of `size`.
 easel::SceneObject* Node(const char* name, easel::Transform* parent, glm::vec2 anchor, glm::vec2 position,
