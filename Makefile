@@ -27,17 +27,19 @@ test: deps
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
 
+# The sanitizer builds' tests (tools/ctest_sanitized.py runs again, once, a test whose only fault was LSan's own
+# tracer crashing at exit).
 test-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	/usr/bin/python3 tools/ctest_sanitized.py --preset asan -j $(JOBS)
 
 # The unit tests again under clang's sanitizers (coroutine code generation differs between compilers); builds
 # only the unit-test executables and what they link.
 test-asan-clang: deps
 	cmake --preset asan-clang >/dev/null
 	cmake --build --preset asan-clang -j $(JOBS) --target unit_tests
-	ctest --preset asan-clang -j $(JOBS) -L unit
+	/usr/bin/python3 tools/ctest_sanitized.py --preset asan-clang -j $(JOBS) -L unit
 
 # The crash test of progress: 300 kills (SIGKILL at seeded moments, and inside every step of the atomic
 # writes of savedata.bin and prefs.json, and of notifications.json while the reminder week is written) over
