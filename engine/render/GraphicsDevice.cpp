@@ -389,8 +389,9 @@ struct GraphicsDevice::Impl {
     std::unique_ptr<GLContext> context;
     bool tried = false;
     bool unavailable = false;
-    // Texture swizzles: OpenGL ES 3 has them, WebGL 2 does not (there every picture goes up as RGBA).
-    bool swizzle = true;
+    // WebGL 2 (the page's canvas) rather than OpenGL ES 3. WebGL has no texture swizzles (there every picture
+    // goes up as RGBA), and its driver sits in another process, so finishing a frame there is a round trip.
+    bool webgl = false;
     bool errorChecks =
 #ifdef NDEBUG
         false;
@@ -471,7 +472,7 @@ bool GraphicsDevice::Ready() {
         }
         Debug::Logf("Graphics: {}", d.context->description());
         const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        d.swizzle = !(version && std::strstr(version, "WebGL"));
+        d.webgl = version && std::strstr(version, "WebGL");
         d.MakeDefaults();
         return true;
     }
@@ -659,7 +660,7 @@ GLuint GraphicsDevice::Impl::TextureId(const std::shared_ptr<const Texture>& tex
     gpu.lastFrame = frame;
     gpu.lastUse = ++uses;
     const std::vector<std::uint8_t>& rgba = texture->pixels();
-    const UploadLayout layout = swizzle ? LayoutOf(rgba) : UploadLayout{};
+    const UploadLayout layout = !webgl ? LayoutOf(rgba) : UploadLayout{};
     const std::vector<std::uint8_t> single =
         layout.channel < 0 ? std::vector<std::uint8_t>() : Channel(rgba, layout.channel);
     const std::uint8_t* data = layout.channel < 0 ? rgba.data() : single.data();
@@ -681,7 +682,7 @@ GLuint GraphicsDevice::Impl::TextureId(const std::shared_ptr<const Texture>& tex
         gpu.height = texture->height();
         gpu.internalFormat = layout.internalFormat;
     }
-    if (swizzle) {
+    if (!webgl) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, layout.swizzle[0]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, layout.swizzle[1]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, layout.swizzle[2]);
@@ -1000,8 +1001,9 @@ void GraphicsDevice::CollectGarbage() {
     if (!d.context || d.unavailable) return;
     // A software rasterizer bins a frame's draws and rasterizes them behind the caller, the bins holding
     // megabytes for a full-HD screen; frames queued behind each other would each keep theirs. The frame
-    // is finished here, where presenting it would wait for it anyway.
-    glFinish();
+    // is finished here, where presenting it would wait for it anyway. The browser's GPU process keeps its own
+    // queue: there a finish would only stall the page.
+    if (!d.webgl) glFinish();
     std::size_t reloadableBytes = 0, freed = 0;
     std::vector<std::pair<std::uint64_t, const Texture*>> idle;  // reloadable, not drawn this frame
     for (auto it = d.textures.begin(); it != d.textures.end();) {
