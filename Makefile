@@ -1,6 +1,7 @@
 # Thin wrapper over the CMake presets. `make play` and `make test` install what is missing first.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
+FUZZ_PRESET ?= fuzz
 # The build the .deb is made from (CI packages the dev build it has already made).
 PACKAGE_PRESET ?= release
 SOAK_LEVELS ?= 1000
@@ -35,10 +36,11 @@ test-asan: deps
 	/usr/bin/python3 tools/ctest_sanitized.py --preset asan -j $(JOBS)
 
 # The unit tests again under clang's sanitizers (coroutine code generation differs between compilers); builds
-# only the unit-test executables and what they link.
+# only the unit-test executables, the fuzz targets (the same build, so CI fuzzes without a build of its own:
+# make fuzz FUZZ_PRESET=asan-clang) and what they link.
 test-asan-clang: deps
 	cmake --preset asan-clang >/dev/null
-	cmake --build --preset asan-clang -j $(JOBS) --target unit_tests
+	cmake --build --preset asan-clang -j $(JOBS) --target unit_tests fuzz_targets
 	/usr/bin/python3 tools/ctest_sanitized.py --preset asan-clang -j $(JOBS) -L unit
 
 # The crash test of progress: 300 kills (SIGKILL at seeded moments, and inside every step of the atomic
@@ -79,10 +81,12 @@ package-icon: deps
 	cmake --build --preset dev -j $(JOBS) --target app_icon
 	./build/dev/app_icon packaging/pellimor.png
 
+# Every fuzz target for FUZZ_SECONDS each, from the optimised fuzz build (FUZZ_PRESET=asan-clang: the
+# sanitizer build's unoptimised targets, as CI runs them).
 fuzz: deps
-	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
-	bash scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
+	cmake --preset $(FUZZ_PRESET) >/dev/null
+	cmake --build --preset $(FUZZ_PRESET) -j $(JOBS) --target fuzz_targets
+	bash scripts/run-fuzz.sh build/$(FUZZ_PRESET) $(FUZZ_SECONDS)
 
 # Redraws docs/house-ad-interstitial.png and docs/house-ad-rewarded.png (headless, EGL).
 ad-screenshots: deps
