@@ -40,7 +40,8 @@ enum class EventKind {
 struct QueuedEvent {
     EventKind kind = EventKind::MouseMove;
     int finger = 0;
-    glm::vec2 position{0.f};  // non-finite: "where the pointer already is"
+    glm::vec2 position{0.f};    // non-finite: "where the pointer already is"
+    glm::vec2 resolution{0.f};  // the render resolution the position was measured in
     std::string text;
     KeyCode key = KeyCode::Backspace;
 };
@@ -59,6 +60,10 @@ struct Track {
 struct State {
     std::vector<QueuedEvent> queue;
     bool overflowLogged = false;
+
+    // The render resolution the tracks' positions are in. When the game changes it, positions measured
+    // before (tracks, queued events) are scaled to the new one, so a drag under way keeps its place.
+    glm::vec2 resolution{0.f};
 
     Track mouse;
     bool mouseSeen = false;      // the mouse is a pointer only once it has sent something
@@ -106,11 +111,16 @@ glm::vec2 Checked(glm::vec2 p, std::string_view what) {
     return glm::vec2(NAN);
 }
 
+glm::vec2 RenderResolution() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
 void EnqueuePointer(EventKind kind, int finger, glm::vec2 p, std::string_view what) {
     QueuedEvent e;
     e.kind = kind;
     e.finger = finger;
     e.position = Checked(p, what);
+    e.resolution = RenderResolution();
     Enqueue(std::move(e));
 }
 
@@ -122,8 +132,27 @@ void EnqueueTouch(EventKind kind, int finger, glm::vec2 p, std::string_view what
     EnqueuePointer(kind, finger, p, what);
 }
 
-glm::vec2 Resolve(glm::vec2 p, const Track& t) {
-    return std::isfinite(p.x) ? p : t.position;
+// The event's position in the tracks' resolution (where the pointer already is when it has none).
+glm::vec2 Resolve(const QueuedEvent& e, const Track& t) {
+    if (!std::isfinite(e.position.x)) return t.position;
+    if (e.resolution == g.resolution || e.resolution.x <= 0.f || g.resolution.x <= 0.f) return e.position;
+    return e.position * g.resolution / e.resolution;
+}
+
+// The render resolution changed since the last frame: every position kept so far is scaled to the new one.
+void FollowResolution() {
+    const glm::vec2 now = RenderResolution();
+    if (g.resolution.x > 0.f && now != g.resolution) {
+        const glm::vec2 scale = now / g.resolution;
+        const auto rescale = [scale](Track& t) {
+            t.position *= scale;
+            t.frameStart *= scale;
+        };
+        rescale(g.mouse);
+        for (Track& t : g.fingers) rescale(t);
+        g.gamePosition *= scale;
+    }
+    g.resolution = now;
 }
 
 void Press(Track& t, glm::vec2 p) {
@@ -143,7 +172,7 @@ bool ApplyMouse(const QueuedEvent& e) {
     Track& t = g.mouse;
     if (t.closed) return false;
     g.mouseSeen = true;
-    const glm::vec2 p = Resolve(e.position, t);
+    const glm::vec2 p = Resolve(e, t);
     if (e.kind == EventKind::MouseDown && !t.held)
         Press(t, p);
     else if (e.kind == EventKind::MouseUp && t.held)
@@ -159,12 +188,12 @@ bool ApplyTouch(const QueuedEvent& e) {
     if (e.kind == EventKind::TouchBegan && !t) {
         Track& added = g.fingers.emplace_back();
         added.id = e.finger;
-        Press(added, Resolve(e.position, added));
+        Press(added, Resolve(e, added));
         if (!g.primaryFinger && !g.mouse.held) g.primaryFinger = e.finger;
         return true;
     }
     if (!t || !t->held) return true;  // no such finger down: nothing to move or lift
-    const glm::vec2 p = Resolve(e.position, *t);
+    const glm::vec2 p = Resolve(e, *t);
     if (e.kind == EventKind::TouchEnded || e.kind == EventKind::TouchCanceled)
         Release(*t, p, e.kind == EventKind::TouchCanceled);
     else
@@ -427,6 +456,7 @@ void Input::BeginFrame() {
         if (!primary || primary->released) g.primaryFinger.reset();
     }
     std::erase_if(g.fingers, [](const Track& t) { return t.released; });
+    FollowResolution();
 
     StartFrame(g.mouse);
     for (Track& t : g.fingers) StartFrame(t);

@@ -110,7 +110,8 @@ TEST_F(InputTest, MouseAxesArePositiveUpAndAThirdOfTheScreenHeightSumsToOne) {
     EXPECT_EQ(Input::GetAxisRaw("Mouse Y"), Input::GetAxis("Mouse Y"));
 
     Screen::SetResolution(540, 960, false);  // the scale follows the render resolution
-    Input::PointerMove({596, 520});
+    Input::BeginFrame();                     // the pointer is now at (298, 100) of the new resolution
+    Input::PointerMove({298, 420});
     Input::BeginFrame();
     EXPECT_NEAR(Input::GetAxis("Mouse Y"), 1.f, 1e-5f);
 }
@@ -201,6 +202,31 @@ TEST_F(InputTest, TouchPhasesFollowAFingerAndItLeavesAfterItsEndFrame) {
     }
     Input::BeginFrame();
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+// The game halves its render resolution while a finger drags (and an event measured before the change still
+// waits in the queue): the finger keeps its place on the screen, and the frame of the change reads only the
+// finger's own motion, not a jump.
+TEST_F(InputTest, AResolutionChangeMidDragKeepsEveryContactInPlace) {
+    Input::setMultiTouchEnabled(true);
+    Input::TouchBegan(0, {400, 1000});
+    Input::PointerDown({100, 100});
+    Input::BeginFrame();
+    Input::TouchMoved(0, {400, 1040});  // measured at 1080 x 1920
+    Screen::SetResolution(540, 960, false);
+    Input::BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(200, 520));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(0, 20));
+    EXPECT_EQ(glm::vec2(Input::mousePosition()), glm::vec2(200, 520));
+    EXPECT_NEAR(Input::GetAxis("Mouse Y"), 20.f * 3.f / 960.f, 1e-6f);
+
+    Input::TouchMoved(0, {200, 530});  // measured at 540 x 960
+    Input::PointerUp({60, 50});
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(0, 10));
+    ASSERT_EQ(Input::pointers().size(), 2u);
+    EXPECT_EQ(Input::pointers()[0].delta, glm::vec2(10, 0));  // the mouse: from (50, 50) to (60, 50)
 }
 
 TEST_F(InputTest, CanceledTouchEndsWithCanceledPhase) {
