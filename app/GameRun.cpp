@@ -21,9 +21,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #if defined(__EMSCRIPTEN__)
+#include "app/WebServices.h"
 #include "engine/platform/WebPlatform.h"
 #else
 #include "engine/platform/DesktopPlatform.h"
+#include "services/haptics/ControllerRumble.h"
+#include "services/haptics/DesktopHaptics.h"
 #endif
 #include "engine/platform/Platform.h"
 #include "engine/render/Graphics.h"
@@ -108,9 +111,11 @@ void InstallRemoteConfig(const CommandLineOptions& o) {
 std::unique_ptr<easel::Platform> MakePlatform(const CommandLineOptions& o) {
     if (o.headless) return std::make_unique<easel::HeadlessPlatform>();
 #if defined(__EMSCRIPTEN__)
+    InstallWebServices();
     easel::WebPlatform::Options w;
     w.localeFromSystem = !o.lang;
     w.regionFromSystem = !o.region;
+    w.reachabilityFromSystem = !o.offline;
     auto web = easel::WebPlatform::Create(w);
     if (!web) {
         easel::Debug::LogWarning("no WebGL 2: running headless");
@@ -134,6 +139,12 @@ std::unique_ptr<easel::Platform> MakePlatform(const CommandLineOptions& o) {
     }
     desktop->ConnectRenderer();
     easel::Audio::OpenDefaultBackend();
+    // Haptics as rumble on a game controller, when one is attached.
+    auto rumble = std::make_shared<services::ControllerRumble>();
+    services::Haptics::SetCurrent(
+        std::make_shared<services::DesktopHaptics>(services::DesktopHaptics::Options{
+            .reportsSupport = true,
+            .player = [rumble](services::Haptics::Kind kind) { return rumble->Play(kind); }}));
     return desktop;
 #endif
 }

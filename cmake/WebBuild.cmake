@@ -4,8 +4,7 @@
 # emscripten searches only its own sysroot, so the header-only libraries of Debian's packages (nlohmann/json,
 # fmt, GLM, Tweeny, stb) reach it through an include folder of ours holding links to their folders; no
 # downloadable port is used. cmake/web/compat fills the gaps of emscripten's C++ library (C++20 coroutines,
-# floating-point charconv, bit_cast, make_unique_for_overwrite) and names OpenAL's loopback extension;
-# cmake/web/shim answers the desktop haptics' game-controller calls with "no controller".
+# floating-point charconv, bit_cast, make_unique_for_overwrite) and names OpenAL's loopback extension.
 
 set(PELLIMOR_WEB_INCLUDE "${CMAKE_BINARY_DIR}/web-include")
 file(MAKE_DIRECTORY "${PELLIMOR_WEB_INCLUDE}")
@@ -19,7 +18,6 @@ unset(_dir)
 
 # Our compatibility headers first (they forward to the library's own with #include_next), the linked
 # libraries as system headers so their own warnings stay theirs.
-include_directories(BEFORE "${CMAKE_SOURCE_DIR}/cmake/web/shim")
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web/compat" "${PELLIMOR_WEB_INCLUDE}")
 # Exceptions as WebAssembly exceptions (the engine logs and recovers from a few, such as bad JSON); tail calls
 # for the routines' symmetric transfer from one coroutine to the next.

@@ -3,7 +3,7 @@
 // (Playwright's own pressed-button moves stall on this Chromium).
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
 import { chromium } from 'playwright-core';
@@ -38,10 +38,13 @@ export async function serve(dist) {
   return { url: `http://127.0.0.1:${port}/index.html`, stop: () => server.kill() };
 }
 
-export async function launch() {
+// launch({ soundNeedsGesture }): sound plays from the start, or with soundNeedsGesture only once the page has
+// had a gesture (the policy of browsers as people have them).
+export async function launch({ soundNeedsGesture = false } = {}) {
   const flags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                 '--autoplay-policy=no-user-gesture-required'];
+                 `--autoplay-policy=${soundNeedsGesture ? 'document-user-activation-required'
+                                                        : 'no-user-gesture-required'}`];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: flags,
                            env: { ...process.env, HOME: mkdtempSync(join(tmpdir(), 'pw-')) } });
@@ -68,4 +71,37 @@ export async function finger(context, page, id = 7) {
       await send('touchEnd', x1, y1);
     },
   };
+}
+
+// Serves `dist` with extra files beside the page ({ 'remote-config.json': text }): a scratch folder of links to
+// dist's files plus the extra ones, so dist itself stays as built.
+export async function serveWith(dist, files) {
+  const root = mkdtempSync(join(tmpdir(), 'pellimor-dist-'));
+  for (const name of readdirSync(dist)) {
+    if (!(name in files)) symlinkSync(join(dist, name), join(root, name));
+  }
+  for (const [name, text] of Object.entries(files)) writeFileSync(join(root, name), text);
+  const server = await serve(root);
+  return { ...server, stop: () => { server.stop(); rmSync(root, { recursive: true, force: true }); } };
+}
+
+// Figures of a screenshot (a PNG buffer), decoded in the page: distinct colours (every 97th pixel sampled) and
+// the fraction of green pixels (the progress gauge's fill).
+export function pixelStats(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${b64}`;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, img.width, img.height).data;
+    const seen = new Set();
+    let green = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      if (i % (4 * 97) === 0) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+      if (d[i + 1] > 120 && d[i + 1] > d[i] + 40) ++green;
+    }
+    return { colours: seen.size, green: green / (img.width * img.height) };
+  }, png.toString('base64'));
 }

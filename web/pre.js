@@ -26,6 +26,52 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
   Module['arguments'] = args;
 
+  // The analytics lines (one JSON object each, as the desktop writes to events.jsonl) go to the console and
+  // into a ring of the last EVENTS_KEPT, which pellimor.downloadEvents() saves as events.jsonl. Nothing is
+  // stored: a file in the data folder would grow IndexedDB without bound.
+  var EVENTS_KEPT = 5000;
+  var ring = [], next = 0;
+  Module['pellimorEvent'] = function (line) {
+    console.log(line);
+    if (ring.length < EVENTS_KEPT) ring.push(line);
+    else ring[next] = line;
+    next = (next + 1) % EVENTS_KEPT;
+  };
+  function events() {
+    return ring.length < EVENTS_KEPT ? ring.slice() : ring.slice(next).concat(ring.slice(0, next));
+  }
+  var api = window.pellimor = window.pellimor || {};
+  // The kept lines, oldest first.
+  api.events = events;
+  // Saves the kept lines as events.jsonl (the browser's download); returns how many it saved.
+  api.downloadEvents = function () {
+    var lines = events();
+    var blob = new Blob([lines.length ? lines.join('\n') + '\n' : ''], { type: 'application/x-ndjson' });
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = 'events.jsonl';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    return lines.length;
+  };
+
+  // The remote configuration: remote-config.json beside the page, when there is one, becomes the game's
+  // --remote-config file (in memory, outside the data folder). Fetched while the rest loads; main waits for the
+  // answer through a run dependency. Not found means no configuration, as a desktop run without the option;
+  // offline (?offline) the game never fetches one, so neither does the page.
+  var REMOTE_CONFIG = '/remote/remote-config.json';
+  var remoteConfig = args.indexOf('--offline') >= 0 ? Promise.resolve(null)
+    : fetch('remote-config.json', { cache: 'no-cache', credentials: 'same-origin' }).then(function (r) {
+      if (r.ok) return r.arrayBuffer();
+      if (r.status !== 404) console.warn('pellimor: remote-config.json answered ' + r.status + '; none used');
+      return null;
+    }).catch(function (e) {
+      console.warn('pellimor: cannot fetch remote-config.json; none used', e);
+      return null;
+    });
+
   var page = window.pellimorPage || {};
   Module['print'] = function (text) { console.log(text); };
   Module['printErr'] = function (text) { console.warn(text); };
@@ -53,6 +99,20 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   Module['preRun'] = (Module['preRun'] || []).concat([function () {
+    addRunDependency('pellimor-remote-config');
+    remoteConfig.then(function (bytes) {
+      try {
+        if (bytes) {
+          FS.mkdir('/remote');
+          FS.writeFile(REMOTE_CONFIG, new Uint8Array(bytes));
+          args.push('--remote-config', REMOTE_CONFIG);
+        }
+      } catch (e) {
+        console.warn('pellimor: cannot keep remote-config.json; none used', e);
+      } finally {
+        removeRunDependency('pellimor-remote-config');
+      }
+    });
     FS.mkdir(DATA);
     // Every atomic save ends with a rename inside the folder (after the bytes and the folder are synced in
     // memory); a deleted file is a change too. Each schedules a write-back after the call has returned.
@@ -65,9 +125,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       unlink(path);
       if (inData(path)) setTimeout(syncData, 0);
     };
+    // The game logs the one warning, with this reason; the page shows its notice.
     var noStorage = function (why) {
       Module['pellimorPersistent'] = false;
-      console.warn('pellimor: progress is not kept (' + why + ')');
+      Module['pellimorNotKept'] = String(why || 'IndexedDB refused');
       if (page.notKept) page.notKept();
     };
     if (typeof indexedDB === 'undefined' || typeof IDBFS === 'undefined') {
@@ -83,7 +144,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     // The saved folder is in memory before main runs, so the first frame reads it.
     addRunDependency('pellimor-data');
     FS.syncfs(true, function (err) {
-      if (err) noStorage(err);
+      // A database the browser refused to open (private mode) may come back as no error, or as a later one:
+      // without an open database nothing is kept.
+      var opened = !!IDBFS.dbs[DATA];
+      if (err || !opened) noStorage(opened ? err : 'the browser refused to open it');
       else Module['pellimorPersistent'] = true;
       removeRunDependency('pellimor-data');
     });

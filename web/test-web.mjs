@@ -3,12 +3,17 @@
 //  1. loads, waits for the first frame and finds the canvas drawn (many colours in a screenshot);
 //  2. plays level 1 to its clear with fingers on the canvas (tap the tape, tap the roller, roll it up);
 //  3. reloads and finds the progress kept: the save in IndexedDB, the HUD no longer at level 1;
-//  4. clears level 2 the same way and closes the interstitial that follows with a tap.
+//  4. clears level 2 the same way and closes the interstitial that follows with a tap;
+// and the device services along the way: language and region from the browser's language (ja-JP), light
+// vibrations while painting, analytics lines in the console and the page's buffer (downloadable as
+// events.jsonl, never in IndexedDB, bounded), the game going offline and online with the browser; then on a
+// second, European page served with a remote-config.json: its value in the log, and the consent dialog's
+// privacy page in a new tab.
 // Fails on an [error] or [exception] console line or an uncaught page error; the one line let through is the
 // first load's missing save ('cannot read "/data/savedata.bin"'). Screenshots go to --out.
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { commandLine, finger, launch, serve } from './harness.mjs';
+import { commandLine, finger, launch, pixelStats, serve, serveWith } from './harness.mjs';
 
 const option = commandLine(process.argv.slice(2));
 const dist = resolve(option('--dist', 'build/web/dist'));
@@ -22,18 +27,44 @@ const kRollerLift = 55;
 const kStroke = { x: 195, from: 712, to: 240 };
 const kInterstitialClose = [357, 33];
 const kExpectedMissingSave = 'cannot read "/data/savedata.bin"';
+// The consent dialog's privacy-policy button on a European first run, and the address it opens.
+const kPrivacyButton = [122, 512];
+const kPrivacyUrl = 'https://pellimor.example/privacy';
+const kRemoteConfig = { TestGroup2: 'Interstitial_A30-5' };
+
+// Records the page's vibrations and opened windows (window.open opens nothing here).
+const recordDevice = () => {
+  window.pellimorTest = { vibrations: [], opened: [] };
+  const vibrate = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+  navigator.vibrate = (pattern) => {
+    window.pellimorTest.vibrations.push([].concat(pattern));
+    if (vibrate) vibrate(pattern);
+    return true;
+  };
+  window.open = (url, target, features) => {
+    window.pellimorTest.opened.push([String(url), target, features]);
+    return null;
+  };
+};
+// Whether a line of source() passes `test` within `ms` milliseconds.
+const waitForLine = async (source, test, ms) => {
+  for (let i = 0; i < ms / 100 && !source().some(test); ++i) await new Promise((ok) => setTimeout(ok, 100));
+  return source().some(test);
+};
 
 const failures = [];
 const fail = (what) => { failures.push(what); console.log(`test-web: FAIL ${what}`); };
 const step = (what) => console.log(`test-web: ${what}`);
 
 const server = await serve(dist);
+const configured = await serveWith(dist, { 'remote-config.json': JSON.stringify(kRemoteConfig) });
 const browser = await launch();
 let lines = [];
 let missingSaves = 0;
 try {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
-                                             hasTouch: true, isMobile: true });
+  const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+  const context = await browser.newContext({ ...phone, locale: 'ja-JP' });
+  await context.addInitScript(recordDevice);
   const page = await context.newPage();
   page.on('console', (m) => {
     const text = m.text();
@@ -52,33 +83,15 @@ try {
     for (let i = 0; i < 600 && !lines.some((l) => l.includes('Web page: canvas')); ++i) await page.waitForTimeout(100);
     await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
   };
-  // Distinct colours in a screenshot, counted in the page from the PNG.
-  const colours = (png) => page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = `data:image/png;base64,${b64}`;
-    await img.decode();
-    const c = new OffscreenCanvas(img.width, img.height);
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const d = g.getImageData(0, 0, img.width, img.height).data;
-    const seen = new Set();
-    for (let i = 0; i < d.length; i += 4 * 97) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
-    return seen.size;
-  }, png.toString('base64'));
   const hud = () => page.screenshot({ clip: { x: 120, y: 15, width: 160, height: 45 } });
-  const events = () => page.evaluate(() => new Promise((ok) => {
+  // The paths the data folder holds in IndexedDB.
+  const storedKeys = () => page.evaluate(() => new Promise((ok) => {
     const open = indexedDB.open('/data');
     open.onerror = () => ok(null);
     open.onsuccess = () => {
-      const store = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
-      const keys = store.getAllKeys();
+      const keys = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
       keys.onerror = () => ok(null);
-      keys.onsuccess = () => {
-        const get = store.get('/data/analytics/events.jsonl');
-        get.onerror = () => ok({ keys: keys.result, events: '' });
-        get.onsuccess = () => ok({ keys: keys.result,
-                                   events: get.result ? new TextDecoder().decode(get.result.contents) : '' });
-      };
+      keys.onsuccess = () => ok(keys.result);
     };
   }));
   // One tape and its roller: tap the slot, tap the roller that comes up, roll it over the shirt.
@@ -92,11 +105,16 @@ try {
   };
 
   // 1. First frame, canvas drawn.
-  await page.goto(`${server.url}?lang=ja&seed=1`, { waitUntil: 'load' });
+  await page.goto(`${server.url}?seed=1`, { waitUntil: 'load' });
   await started();
+  if (!lines.includes('[info] Web page: language Japanese, region JP, online'))
+    fail('the language and region did not come from the browser (ja-JP)');
   await page.waitForTimeout(4000);
+  // No remote-config.json beside this page: the game runs as the desktop does without the option.
+  if (!lines.some((l) => l.includes('fetch failed: no --remote-config file')))
+    fail('a page without remote-config.json did not run without one');
   const first = await page.screenshot({ path: join(out, 'web-first.png') });
-  const n = await colours(first);
+  const n = (await pixelStats(page, first)).colours;
   step(`first frame: ${n} colours`);
   if (n < 20) fail(`the canvas looks blank (${n} colours)`);
   const hudBefore = await hud();
@@ -107,16 +125,39 @@ try {
   await paint(kSlots[1], 900);
   await shot('web-clear.png');
 
-  // 3. Progress kept across a reload.
+  // Painting vibrated: light ticks, one short pulse each.
+  const device = await page.evaluate(() => window.pellimorTest);
+  step(`vibrations: ${device.vibrations.length}, the first ${JSON.stringify(device.vibrations[0])}`);
+  if (!device.vibrations.some((p) => p.length === 1 && p[0] > 0 && p[0] <= 20))
+    fail('painting did not vibrate');
+
+  // 3. The level's analytics lines are in the console and the page's buffer, which downloads as events.jsonl;
+  // then progress kept across a reload.
   await page.waitForTimeout(4000);
+  // The level's end event (sent once the complete label is up).
+  if (!await waitForLine(() => lines, (l) => l.includes('"event":"level_end"'), 10000))
+    fail('no level_end event in the console');
+  const [download, kept] = await Promise.all([page.waitForEvent('download'), page.evaluate(() => {
+    const n = window.pellimor.downloadEvents();
+    return window.pellimor.events().slice(0, n);
+  })]);
+  const ends = kept.map((l) => JSON.parse(l)).filter((e) => e.event === 'level_end');
+  step(`analytics: ${kept.length} lines kept, ${ends.length} level_end`);
+  if (ends.length === 0 || typeof ends[0].t !== 'number' || ends[0].params.index !== 0)
+    fail('no level_end event line in the page\'s buffer');
+  if (!kept.every((l) => lines.includes(l))) fail('an analytics line did not reach the console');
+  if (download.suggestedFilename() !== 'events.jsonl') fail(`the download is ${download.suggestedFilename()}`);
+  if (readFileSync(await download.path(), 'utf8') !== kept.map((l) => `${l}\n`).join(''))
+    fail('events.jsonl does not hold the buffer\'s lines');
   lines = [];
   await page.reload({ waitUntil: 'load' });
   await started();
   await page.waitForTimeout(4000);
   await shot('web-reloaded.png');
-  const stored = await events();
-  step(`IndexedDB holds ${stored ? stored.keys.join(', ') : 'nothing'}`);
-  if (!stored || !stored.keys.includes('/data/savedata.bin')) fail('no save in IndexedDB');
+  const stored = await storedKeys();
+  step(`IndexedDB holds ${stored ? stored.join(', ') : 'nothing'}`);
+  if (!stored || !stored.includes('/data/savedata.bin')) fail('no save in IndexedDB');
+  if (stored && stored.some((k) => k.startsWith('/data/analytics'))) fail('analytics written to IndexedDB');
   if ((await hud()).equals(hudBefore)) fail('the HUD still shows the first level after the reload');
   if (missingSaves !== 1) fail(`${missingSaves} load(s) started without a save`);
 
@@ -130,15 +171,68 @@ try {
   if (!shown()) fail('no interstitial after level 2');
   await page.waitForTimeout(3000);  // the close button fades in
   await shot('web-interstitial.png');
+  // Offline from here: the next interstitial, loaded once this one closes, fails for want of a network.
+  await context.setOffline(true);
+  if (!await waitForLine(() => lines, (l) => l === '[info] Web page: offline', 3000))
+    fail('going offline was not noticed');
   await hand.tap(...kInterstitialClose);
   const closed = () => lines.some((l) => l.includes('HouseAds: Interstitial') && l.endsWith(' closed'));
   for (let i = 0; i < 50 && !closed(); ++i) await page.waitForTimeout(100);
   if (!closed()) fail('the tap on its close button did not close the interstitial');
+  if (!await waitForLine(() => lines, (l) => /HouseAds: Interstitial .* failed to load \(offline/.test(l), 10000))
+    fail('the interstitial loaded offline');
+  await context.setOffline(false);
+  if (!await waitForLine(() => lines, (l) => l === '[info] Web page: online', 3000))
+    fail('coming back online was not noticed');
   await page.waitForTimeout(1500);
   await shot('web-after-interstitial.png');
+
+  // The buffer keeps the last 5,000 lines, oldest first.
+  const ring = await page.evaluate(() => {
+    const log = console.log;
+    console.log = () => {};
+    try {
+      for (let i = 0; i < 6000; ++i) Module.pellimorEvent(`{"n":${i}}`);
+    } finally {
+      console.log = log;
+    }
+    const e = window.pellimor.events();
+    return [e.length, e[0], e[e.length - 1]];
+  });
+  if (ring.join() !== '5000,{"n":1000},{"n":5999}') fail(`the event buffer holds ${ring.join(' ')}`);
+  await context.close();
+
+  // 5. A European first run (de-DE) with a remote-config.json beside the page: the configuration's value in
+  // the log, and the consent dialog's privacy button opening the policy in a new tab.
+  const europe = await browser.newContext({ ...phone, locale: 'de-DE' });
+  await europe.addInitScript(recordDevice);
+  const eu = await europe.newPage();
+  const euLines = [];
+  eu.on('console', (m) => {
+    euLines.push(m.text());
+    if (/^\[(error|exception)\]/.test(m.text()) && !m.text().includes(kExpectedMissingSave))
+      fail(`console (second page): ${m.text()}`);
+  });
+  eu.on('pageerror', (e) => fail(`page error (second page): ${e.message}`));
+  await eu.goto(`${configured.url}?seed=1`, { waitUntil: 'load' });
+  const [key, value] = Object.entries(kRemoteConfig)[0];
+  if (!await waitForLine(() => euLines, (l) => l.includes(`\t${key} = ${value}`), 30000))
+    fail('the value of remote-config.json is not in the log');
+  // German is none of the game's languages (its texts are English).
+  if (!euLines.includes('[info] Web page: language Unknown, region DE, online'))
+    fail('the language and region did not come from the browser (de-DE)');
+  await eu.waitForTimeout(3000);
+  await eu.screenshot({ path: join(out, 'web-consent.png') });
+  await (await finger(europe, eu)).tap(...kPrivacyButton);
+  await eu.waitForTimeout(500);
+  const opened = (await eu.evaluate(() => window.pellimorTest)).opened;
+  step(`opened: ${JSON.stringify(opened)}`);
+  if (!opened.some(([url, target]) => url === kPrivacyUrl && target === '_blank'))
+    fail('the privacy button did not open the policy in a new tab');
 } finally {
   await browser.close();
   server.stop();
+  configured.stop();
 }
 step(`${failures.length} failure(s)`);
 process.exit(failures.length === 0 ? 0 : 1);

@@ -26,21 +26,49 @@ constexpr double kNominalFrameSeconds = 1.0 / 60.0;  // the first frame's delta
 // formatter would take them for C++.
 // clang-format off
 EM_JS(int, PageDataPersistent, (), { return Module["pellimorPersistent"] ? 1 : 0; });
+// Why the data folder stays in memory, as the page's script found it ("" when it did not say).
+EM_JS(void, PageNotKeptReason, (char* buffer, int size), {
+  stringToUTF8(String(Module["pellimorNotKept"] || ""), buffer, size);
+});
 EM_JS(void, PageOpenUrl, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+// The browser's online state, kept current by its online and offline events from the first call on.
+EM_JS(int, PageOnline, (), {
+  if (Module["pellimorOnline"] === undefined) {
+    Module["pellimorOnline"] = navigator.onLine !== false;
+    addEventListener("online", function () { Module["pellimorOnline"] = true; });
+    addEventListener("offline", function () { Module["pellimorOnline"] = false; });
+  }
+  return Module["pellimorOnline"] ? 1 : 0;
+});
 EM_JS(void, PageLanguage, (char* buffer, int size), {
   stringToUTF8((navigator.languages && navigator.languages[0]) || navigator.language || "", buffer, size);
 });
-// Browsers start audio only after a gesture: OpenAL's audio contexts are resumed from inside one. 1 once
-// every context runs.
-EM_JS(int, PageResumeAudio, (), {
-  if (typeof AL == "undefined" || !AL.contexts) return 0;
-  var running = 1;
+// Browsers start audio only after a gesture: OpenAL's audio contexts are resumed from inside one. A browser
+// that refuses (no gesture yet, sound blocked) rejects the promise: no error, the next gesture tries again.
+EM_JS(void, PageResumeAudio, (), {
+  if (typeof AL == "undefined" || !AL.contexts) return;
   for (var id in AL.contexts) {
     var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
-    if (!ctx) continue;
-    if (ctx.state != "running") { ctx.resume(); running = 0; }
+    if (!ctx || ctx.state == "running" || ctx.state == "closed") continue;
+    try {
+      var resumed = ctx.resume();
+      if (resumed && resumed.catch) resumed.catch(function () {});
+    } catch (e) {
+    }
   }
-  return running;
+});
+// A hidden page is silent: its audio contexts are suspended (a phone's browser may do so itself).
+EM_JS(void, PageSuspendAudio, (), {
+  if (typeof AL == "undefined" || !AL.contexts) return;
+  for (var id in AL.contexts) {
+    var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
+    if (!ctx || ctx.state != "running") continue;
+    try {
+      var suspended = ctx.suspend();
+      if (suspended && suspended.catch) suspended.catch(function () {});
+    } catch (e) {
+    }
+  }
 });
 // clang-format on
 
@@ -77,7 +105,9 @@ EM_BOOL TouchCallback(int type, const EmscriptenTouchEvent* e, void* userData) {
         Self(userData)->OnTouch(type, t.identifier,
                                 {static_cast<float>(t.clientX), static_cast<float>(t.clientY)});
     }
-    return EM_TRUE;  // no scrolling, zooming, long-press menu or mouse events made from the touch
+    // No scrolling, zooming, long-press menu or mouse events made from the touch. A cancel has nothing left
+    // to prevent (the browser would report the attempt as an error).
+    return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* e, void* userData) {
@@ -136,15 +166,27 @@ void WebPlatform::Attach() {
     Application::setPlatform(RuntimePlatform::WebGL);
     Application::SetUrlOpener([](const std::string& url) { PageOpenUrl(url.c_str()); });
     ApplySystemLocale();
+    ApplyReachability();
     cssSize_ = drawableSize_ = glm::ivec2(0);
     RefreshSize();
-    if (!persistent())
-        Debug::LogWarning("Web page: IndexedDB is unavailable; progress is not kept after the page closes");
+    if (!persistent()) {
+        // The one warning of a page without storage (the page itself shows its notice).
+        char why[160] = {};
+        PageNotKeptReason(why, static_cast<int>(sizeof why));
+        const std::string reason = why[0] ? fmt::format(" ({})", why) : std::string();
+        Debug::LogWarning(fmt::format(
+            "Web page: IndexedDB is unavailable{}; progress is not kept after the page closes", reason));
+    }
 
     Listen(true);
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
         pause_.Minimised();
+    const auto& region = Application::region();
+    Debug::Log(fmt::format(
+        "Web page: language {}, region {}, {}", Application::LanguageName(Application::systemLanguage()),
+        region ? region->twoLetterISORegionName : std::string("unknown"),
+        Application::internetReachability() == NetworkReachability::NotReachable ? "offline" : "online"));
     Debug::Log(fmt::format("Web page: canvas {}x{} CSS pixels, {}x{} pixels, data folder {}{}", cssSize_.x,
                            cssSize_.y, drawableSize_.x, drawableSize_.y, kDataFolder,
                            persistent() ? " (IndexedDB)" : " (memory only)"));
@@ -181,6 +223,17 @@ void WebPlatform::ApplySystemLocale() const {
     }
 }
 
+void WebPlatform::ApplyReachability() {
+    if (!options_.reachabilityFromSystem) return;
+    const int online = PageOnline();
+    if (online == online_) return;
+    const bool first = online_ < 0;
+    online_ = online;
+    Application::setInternetReachability(online ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                : NetworkReachability::NotReachable);
+    if (!first) Debug::Log(online ? "Web page: online" : "Web page: offline");
+}
+
 double WebPlatform::NextFrameDelta() {
     Attach();
     const double now = emscripten_get_now();
@@ -191,7 +244,8 @@ double WebPlatform::NextFrameDelta() {
 
 Platform::Events WebPlatform::PollEvents() {
     Attach();
-    RefreshSize();  // resizes and rotations, and a move to a screen of another pixel ratio
+    RefreshSize();        // resizes and rotations, and a move to a screen of another pixel ratio
+    ApplyReachability();  // an online or offline event since the last frame applies from this one on
     const PauseTracker::Change change = pause_.TakeChange();
     Events events;
     events.paused = change.paused;
@@ -274,8 +328,10 @@ void WebPlatform::OnVisibility(bool hidden) {
     if (hidden) {
         pause_.Minimised();
         CancelContacts();
+        PageSuspendAudio();
     } else {
         pause_.Restored();
+        ResumeAudio();  // where the browser allows it without a gesture; else the next gesture does
     }
 }
 
@@ -289,8 +345,9 @@ void WebPlatform::CancelContacts() {
 }
 
 void WebPlatform::ResumeAudio() {
-    if (audioResumed_) return;
-    audioResumed_ = PageResumeAudio() != 0;
+    // Asked on every gesture, not only until the first success: the browser may stop the audio at any time
+    // (a hidden page, a phone call) and starts it again only from inside a gesture.
+    PageResumeAudio();
 }
 
 void WebPlatform::Present() {

@@ -29,6 +29,9 @@ public:
         std::string canvas = "#canvas";  // CSS selector of the page's canvas
         bool localeFromSystem = true;    // false when --lang was given
         bool regionFromSystem = true;    // false when --region was given
+        // Reachability follows the browser (navigator.onLine, the page's online and offline events); false
+        // when --offline was given.
+        bool reachabilityFromSystem = true;
     };
 
     // The folder IndexedDB is mounted at (web/pre.js mounts the same path).
@@ -74,6 +77,8 @@ private:
     void Listen(bool on);
     void RefreshSize();
     void ApplySystemLocale() const;
+    // Publishes the browser's online state when it differs from the last one published.
+    void ApplyReachability();
     void CancelContacts();
     void ResumeAudio();
     glm::vec2 RenderPoint(glm::vec2 cssPoint) const;
@@ -86,7 +91,7 @@ private:
     double lastNow_ = -1.0;
     bool mouseHeld_ = false;
     glm::vec2 lastMouse_{0.f};
-    bool audioResumed_ = false;
+    int online_ = -1;  // the browser's online state last published (1, 0); -1 before the first
     TouchIdMap fingers_;
     PauseTracker pause_;
     std::function<void(int, int)> presentHook_;

@@ -42,6 +42,8 @@ DesktopAnalytics::DesktopAnalytics()
 
 DesktopAnalytics::DesktopAnalytics(std::filesystem::path eventsFile) : eventsFile_(std::move(eventsFile)) {}
 
+DesktopAnalytics::DesktopAnalytics(LineSink sink) : sink_(std::move(sink)) {}
+
 void DesktopAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     pending_.push_back(std::move(done));
 }
@@ -81,6 +83,10 @@ void DesktopAnalytics::LogEvent(std::string_view name, const std::vector<Paramet
 }
 
 void DesktopAnalytics::AppendLine(std::string line) {
+    if (eventsFile_.empty()) {
+        if (sink_) sink_(line);
+        return;
+    }
     line += '\n';
     std::error_code ec;
     const auto size = std::filesystem::file_size(eventsFile_, ec);

@@ -88,6 +88,35 @@ TEST_F(DesktopAnalyticsTest, RollsOverBeforeTheFilePassesTenMegabytes) {
     EXPECT_EQ(lines[0].at("event"), "after");
 }
 
+TEST_F(DesktopAnalyticsTest, ASinkGetsTheFilesLinesAndNothingIsWritten) {
+    const auto calls = [](DesktopAnalytics& analytics) {
+        analytics.SetUserProperty("test_group_0", "A");
+        analytics.LogEvent("level_end",
+                           {{"index", std::int64_t{3}}, {"level_name", std::string("Level_3\xff")}});
+    };
+    app.Frames(2);
+    const auto elsewhere = app.dataDir() / "elsewhere.jsonl";
+    DesktopAnalytics toFile(elsewhere);
+    calls(toFile);
+    std::vector<std::string> sunk;
+    DesktopAnalytics toSink([&](std::string_view line) { sunk.emplace_back(line); });
+    calls(toSink);
+
+    EXPECT_TRUE(toSink.eventsFile().empty());
+    std::istringstream written(Files::ReadAll(elsewhere).value_or(""));
+    std::vector<std::string> fileLines;
+    for (std::string line; std::getline(written, line);) fileLines.push_back(line);
+    EXPECT_EQ(sunk, fileLines);
+    ASSERT_EQ(sunk.size(), 2u);
+    EXPECT_EQ(Json::parse(sunk[1]).at("params").at("index"), 3);
+    EXPECT_FALSE(std::filesystem::exists(file().parent_path()));
+
+    // Without a sink the lines go nowhere, quietly.
+    DesktopAnalytics nowhere(DesktopAnalytics::LineSink{});
+    calls(nowhere);
+    EXPECT_TRUE(app.log().Texts(easel::LogLevel::Error).empty());
+}
+
 TEST_F(DesktopAnalyticsTest, DependencyCheckAnswersOnTheNextPump) {
     DesktopAnalytics analytics(file());
     std::vector<AnalyticsService::DependencyStatus> answers;

@@ -1,51 +1,44 @@
 #pragma once
-// DesktopHaptics: the desktop stand-in for a phone's haptics. It reports support (as a phone with haptics
-// would, so the game behaves the same), counts every request, and plays it as rumble on the first game
-// controller that offers rumble, when one is attached. Without such a controller requests are only counted.
+// DesktopHaptics: the stand-in for a phone's haptics where the device has no haptic engine of its own. It
+// reports support (as a phone with haptics would, so the game behaves the same), counts every request, and
+// hands each to a player when one is given: a game controller's rumble on the desktop (ControllerRumble),
+// the vibration motor of a phone's browser on the web. Without a player requests are only counted.
 #include <array>
-#include <cstdint>
+#include <functional>
 
 #include "services/haptics/Haptics.h"
-
-struct _SDL_GameController;
 
 namespace pellimor::services {
 
 class DesktopHaptics : public Haptics {
 public:
+    // Plays one request on the device; true when it reached one. How each kind feels is the player's choice.
+    using Player = std::function<bool(Kind kind)>;
+
     struct Options {
-        bool useRumble = true;       // false: never opens SDL's controller subsystem (headless runs)
         bool reportsSupport = true;  // what IsSupported answers
+        Player player;               // empty: requests are only counted
     };
 
     DesktopHaptics();
     explicit DesktopHaptics(Options options);
-    ~DesktopHaptics() override;
-    DesktopHaptics(const DesktopHaptics&) = delete;
-    DesktopHaptics& operator=(const DesktopHaptics&) = delete;
 
     bool IsSupported() override { return options_.reportsSupport; }
+    // The player's pulse is the light tap itself, so there is no coarser fallback to refuse.
     void LightImpact(bool allowVibrationFallback) override;
     void HeavyImpact() override;
     void Failure() override;
 
-    // Requests of one kind so far, and how many of all kinds reached a controller as rumble.
+    // Requests of one kind so far, and how many of all kinds reached the device.
     int count(Kind kind) const { return counts_[static_cast<int>(kind)]; }
-    int rumbled() const { return rumbled_; }
+    int played() const { return played_; }
 
 private:
-    // Counts the request and plays it as rumble of the two motors' strengths for `ms` milliseconds.
-    void Request(Kind kind, std::uint16_t low, std::uint16_t high, std::uint32_t ms);
-    // The attached controller with rumble, opening one if needed; nullptr when none.
-    _SDL_GameController* Controller();
-    void CloseController();
+    void Request(Kind kind);
 
     Options options_;
     std::array<int, 3> counts_{};
-    int rumbled_ = 0;
-    bool subsystemOpen_ = false;
-    bool subsystemFailed_ = false;
-    _SDL_GameController* controller_ = nullptr;
+    int played_ = 0;
 };
 
 }  // namespace pellimor::services

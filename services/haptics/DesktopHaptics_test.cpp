@@ -1,6 +1,7 @@
 #include "services/haptics/DesktopHaptics.h"
 
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,24 +11,39 @@
 namespace pellimor::services {
 namespace {
 
-TEST(DesktopHapticsTest, WithoutRumbleEveryRequestIsCountedByKind) {
-    DesktopHaptics device({.useRumble = false, .reportsSupport = true});
-    EXPECT_TRUE(device.IsSupported());
+void RequestEachKind(Haptics& device) {
     device.LightImpact(false);
     device.LightImpact(true);
     device.HeavyImpact();
     device.Failure();
     device.Failure();
     device.Failure();
+}
+
+TEST(DesktopHapticsTest, WithoutAPlayerEveryRequestIsCountedByKind) {
+    DesktopHaptics device({.reportsSupport = true, .player = {}});
+    EXPECT_TRUE(device.IsSupported());
+    RequestEachKind(device);
     EXPECT_EQ(device.count(Haptics::Kind::LightImpact), 2);
     EXPECT_EQ(device.count(Haptics::Kind::HeavyImpact), 1);
     EXPECT_EQ(device.count(Haptics::Kind::Failure), 3);
-    EXPECT_EQ(device.rumbled(), 0);
+    EXPECT_EQ(device.played(), 0);
 }
 
-TEST(DesktopHapticsTest, SupportAnswerIsConfigurable) {
-    DesktopHaptics device({.useRumble = false, .reportsSupport = false});
+TEST(DesktopHapticsTest, ThePlayerGetsEveryRequestInOrderAndOnlyPlayedOnesCount) {
+    std::vector<Haptics::Kind> asked;
+    // A device that gives nothing for a failure (a motor that refuses the long pattern).
+    DesktopHaptics device({.reportsSupport = false, .player = [&](Haptics::Kind kind) {
+                               asked.push_back(kind);
+                               return kind != Haptics::Kind::Failure;
+                           }});
     EXPECT_FALSE(device.IsSupported());
+    RequestEachKind(device);
+    using K = Haptics::Kind;
+    EXPECT_EQ(asked, (std::vector{K::LightImpact, K::LightImpact, K::HeavyImpact, K::Failure, K::Failure,
+                                  K::Failure}));
+    EXPECT_EQ(device.played(), 3);
+    EXPECT_EQ(device.count(K::Failure), 3);
 }
 
 TEST(HapticsTest, CurrentIsTheInstalledDeviceAndFallsBackToTheStandIn) {
@@ -38,10 +54,12 @@ TEST(HapticsTest, CurrentIsTheInstalledDeviceAndFallsBackToTheStandIn) {
     EXPECT_EQ(fake->calls(), (std::vector<FakeHaptics::Call>{{Haptics::Kind::HeavyImpact, false}}));
 
     EXPECT_EQ(Haptics::SetCurrent(nullptr), fake);
-    // Headless tests never open a controller: the stand-in only counts.
+    // Tests never open a controller: the stand-in only counts.
     auto* standIn = dynamic_cast<DesktopHaptics*>(&Haptics::current());
     ASSERT_NE(standIn, nullptr);
     EXPECT_TRUE(standIn->IsSupported());
+    standIn->HeavyImpact();
+    EXPECT_EQ(standIn->played(), 0);
 }
 
 }  // namespace

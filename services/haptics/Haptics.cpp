@@ -2,13 +2,9 @@
 
 #include <utility>
 
-#include "engine/core/Application.h"
 #include "services/haptics/DesktopHaptics.h"
 
 namespace pellimor::services {
-
-using easel::Application;
-using easel::RuntimePlatform;
 
 namespace {
 
@@ -21,12 +17,9 @@ std::shared_ptr<Haptics>& Installed() {
 
 Haptics& Haptics::current() {
     auto& device = Installed();
-    if (!device) {
-        // Headless runs (tests, CI, autoplay) never touch the controller subsystem: they only record.
-        DesktopHaptics::Options options;
-        options.useRumble = Application::platform() == RuntimePlatform::LinuxDesktop;
-        device = std::make_shared<DesktopHaptics>(options);
-    }
+    // Only recorded: a run with a device to play on (a window's controller, a page's vibration) installs its
+    // own, so tests, CI and headless runs never touch one.
+    if (!device) device = std::make_shared<DesktopHaptics>();
     return *device;
 }
 
