@@ -85,10 +85,11 @@ export async function serveWith(dist, files) {
   return { ...server, stop: () => { server.stop(); rmSync(root, { recursive: true, force: true }); } };
 }
 
-// Figures of a screenshot (a PNG buffer), decoded in the page: distinct colours (every 97th pixel sampled) and
-// the fraction of green pixels (the progress gauge's fill).
-export function pixelStats(page, png) {
-  return page.evaluate(async (b64) => {
+// Figures of a screenshot (a PNG buffer), decoded in the page: distinct colours (every 97th pixel sampled),
+// the fraction of green pixels (the progress gauge's fill) and, for each [r, g, b] of `targets`, the fraction
+// of pixels near that colour (a summed channel difference of 36 at most: lighting and filtering stay inside).
+export function pixelStats(page, png, targets = []) {
+  return page.evaluate(async ([b64, targets]) => {
     const img = new Image();
     img.src = `data:image/png;base64,${b64}`;
     await img.decode();
@@ -98,10 +99,15 @@ export function pixelStats(page, png) {
     const d = g.getImageData(0, 0, img.width, img.height).data;
     const seen = new Set();
     let green = 0;
+    const near = targets.map(() => 0);
     for (let i = 0; i < d.length; i += 4) {
       if (i % (4 * 97) === 0) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
       if (d[i + 1] > 120 && d[i + 1] > d[i] + 40) ++green;
+      targets.forEach(([r, g, b], k) => {
+        if (Math.abs(d[i] - r) + Math.abs(d[i + 1] - g) + Math.abs(d[i + 2] - b) <= 36) ++near[k];
+      });
     }
-    return { colours: seen.size, green: green / (img.width * img.height) };
-  }, png.toString('base64'));
+    const pixels = img.width * img.height;
+    return { colours: seen.size, green: green / pixels, near: near.map((n) => n / pixels) };
+  }, [png.toString('base64'), targets]);
 }

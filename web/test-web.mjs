@@ -27,6 +27,8 @@ const kRollerLift = 55;
 const kStroke = { x: 195, from: 712, to: 240 };
 const kInterstitialClose = [357, 33];
 const kExpectedMissingSave = 'cannot read "/data/savedata.bin"';
+// Level 1's roller colours (assets/Levels/1.json: #9B51E0, #8BC34A).
+const kLevel1Paints = [[0x9b, 0x51, 0xe0], [0x8b, 0xc3, 0x4a]];
 // The consent dialog's privacy-policy button on a European first run, and the address it opens.
 const kPrivacyButton = [122, 512];
 const kPrivacyUrl = 'https://pellimor.example/privacy';
@@ -119,11 +121,16 @@ try {
   if (n < 20) fail(`the canvas looks blank (${n} colours)`);
   const hudBefore = await hud();
 
-  // 2. Level 1 by touch.
+  // 2. Level 1 by touch; each roller's paint shows on the shirt in the level's colour (a wrong channel or a
+  // lost uniform would paint another colour and still count as drawn).
   await paint(kSlots[0]);
-  await shot('web-play.png');
+  const painted = await pixelStats(page, await shot('web-play.png'), kLevel1Paints);
   await paint(kSlots[1], 900);
-  await shot('web-clear.png');
+  const cleared = await pixelStats(page, await shot('web-clear.png'), kLevel1Paints);
+  step(`level 1 paints: ${painted.near.map((f) => (100 * f).toFixed(1)).join(' / ')} % after the first roll, ` +
+       `${cleared.near.map((f) => (100 * f).toFixed(1)).join(' / ')} % at the clear`);
+  if (painted.near[0] < 0.01) fail('the first roll did not paint the shirt in its colour');
+  if (cleared.near.some((f) => f < 0.01)) fail('the clear does not show both paints in their colours');
 
   // Painting vibrated: light ticks, one short pulse each.
   const device = await page.evaluate(() => window.pellimorTest);
