@@ -145,13 +145,13 @@ web:
 
 # The page played on an emulated phone in headless Chromium (Debian's package; playwright-core from
 # web/package-lock.json): first frame, level 1 cleared by touch, progress kept across a reload, the
-# first interstitial closed with a tap, the device services; then the page's faults (web/test-web-faults.mjs,
-# when present). Screenshots in build/web/.
+# first interstitial closed with a tap, the device services; then the page's faults (web/test-web-faults.mjs:
+# audio, saves at a closing tab, touches, no blocking wait, no IndexedDB). Screenshots in build/web/.
 test-web: web
 	@bash scripts/install-deps.sh web-browser
 	test -d web/node_modules/playwright-core || (cd web && npm ci --no-audit --no-fund)
 	node web/test-web.mjs --dist build/web/dist --out build/web
-	if [ -f web/test-web-faults.mjs ]; then node web/test-web-faults.mjs --dist build/web/dist --out build/web/faults; fi
+	node web/test-web-faults.mjs --dist build/web/dist --out build/web
 
 # Serves build/web/dist/ on this machine only, for a browser at the printed address.
 web-serve: web

@@ -24,9 +24,10 @@ EM_JS(void, PageEventLine, (const char* line, int length), {
 EM_JS(int, PageCanVibrate, (), {
   return typeof navigator !== "undefined" && typeof navigator.vibrate === "function" ? 1 : 0;
 });
-// A pattern of up to two pulses (milliseconds on, off, on; zeros dropped). 1 when the browser took it: it
-// refuses one before the player has touched the page.
+// A pattern of up to two pulses (milliseconds on, off, on; zeros dropped). 1 when the browser took it. Before
+// the player has touched the page the browser refuses it (with a console line each time): not asked then.
 EM_JS(int, PageVibrate, (int on, int off, int again), {
+  if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return 0;
   var pattern = again > 0 ? [on, off, again] : [on];
   try { return navigator.vibrate(pattern) ? 1 : 0; } catch (e) { return 0; }
 });

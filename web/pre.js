@@ -77,19 +77,47 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module['printErr'] = function (text) { console.warn(text); };
   Module['setStatus'] = function (text) { if (page.status) page.status(text); };
 
-  // One write-back at a time; a change during one makes another once it ends.
-  var syncing = false, again = false, warned = false;
+  // One write-back at a time; a change during one makes another once it ends. A failed one is tried again
+  // after a while (longer after each failure in a row); each write-back copies all that IndexedDB lacks.
+  var syncing = false, again = false, warned = false, writeBack = 0, retryMs = 1000;
   function syncData() {
     if (!Module['pellimorPersistent']) return;
     if (syncing) { again = true; return; }
     syncing = true;
+    if (IDBFS.dbs[DATA]) watch(IDBFS.dbs[DATA]);
+    var mine = ++writeBack;
     FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err && !warned) {
+      if (mine === writeBack) synced(err);  // else given up on already (aborted)
+    });
+  }
+  function synced(err) {
+    syncing = false;
+    if (err) {
+      if (!warned) {
         warned = true;
         console.warn('pellimor: cannot write the data folder to IndexedDB', err);
       }
-      if (again) { again = false; syncData(); }
+      again = false;
+      setTimeout(syncData, retryMs);
+      retryMs = Math.min(retryMs * 2, 60000);
+      return;
+    }
+    retryMs = 1000;
+    if (again) { again = false; syncData(); }
+  }
+  // A write-back whose transaction the browser aborts (storage full, a page in the background) never answers
+  // through FS.syncfs; the abort reaches the database's listeners. A connection the browser closes is opened
+  // anew by the next write-back.
+  function watch(db) {
+    if (db.pellimorWatched) return;
+    db.pellimorWatched = true;
+    db.addEventListener('abort', function (e) {
+      if (!syncing) return;
+      ++writeBack;
+      synced((e.target && e.target.error) || 'the write was aborted');
+    });
+    db.addEventListener('close', function () {
+      if (IDBFS.dbs[DATA] === db) delete IDBFS.dbs[DATA];
     });
   }
   Module['pellimorSyncData'] = syncData;
