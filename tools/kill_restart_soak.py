@@ -98,6 +98,11 @@ def notifications_problem(data):
     return None
 
 
+# Every run starts at one wall-clock time: the reminder week it schedules (from the start day's 21:00 on) is
+# then the same eight reminders whatever the hour the soak runs at (after 21:00 the real clock makes it seven).
+START_TIME = "2026-03-01T09:30:00"
+
+
 def week_scheduled(data):
     """The reminder week is on disk: a run writes the schedule only until then (once a day)."""
     try:
@@ -223,7 +228,7 @@ class Soak:
             plan, crash, count = self.plan(progress)
             run_args = [
                 "--headless", "--data-dir", data, "--seed", self.seed * 1000 + attempt, "--region", "JP",
-                "--ads-latency", "0.2", "--autoplay", count,
+                "--ads-latency", "0.2", "--autoplay", count, "--now", START_TIME,
             ]
             if attempt > 1:
                 self.restarts += 1
