@@ -9,7 +9,7 @@ SOAK_SEED ?= 1
 PLAY_ARGS ?=
 
 .PHONY: deps play test package package-icon test-asan test-asan-clang test-crash soak bench fuzz ad-screenshots level-screenshots play-screenshots fly-emoji \
-	flow-screenshots reward-screenshots web web-serve test-web \
+	flow-screenshots reward-screenshots web web-serve test-web bench-web \
 	check-levels format format-check clean
 
 deps:
@@ -152,6 +152,11 @@ test-web: web
 	test -d web/node_modules/playwright-core || (cd web && npm ci --no-audit --no-fund)
 	node web/test-web.mjs --dist build/web/dist --out build/web
 	node web/test-web-faults.mjs --dist build/web/dist --out build/web
+
+# The web page's figures beside their goals (bench/web.sh): the bundle, load to first frame in headless
+# Chromium, a frame in the page against the release build's; report in build/web/bench-web-report.md.
+bench-web: web
+	bash bench/web.sh build/web build/release
 
 # Serves build/web/dist/ on this machine only, for a browser at the printed address.
 web-serve: web

@@ -76,6 +76,11 @@ function(pellimor_web_dist target)
   add_dependencies(${target} ${target}_web_fonts)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${font_files})
   target_link_options(${target} PRIVATE
+    # The release link optimises the module and its JavaScript for size (binaryen's passes, minified glue): 0.1 MB
+    # off at no cost to the frame. The code itself stays at the preset's -O2: compiled at -Oz or -Os by Debian's
+    # emscripten 3.1.6, a `static constexpr std::string_view` class member reads back as zero bytes (a
+    # material's colour name, so the paint comes out black; a file name in the data folder).
+    $<$<CONFIG:Release>:-Oz>
     "SHELL:-s ENVIRONMENT=web"
     "SHELL:-s MIN_WEBGL_VERSION=2"
     "SHELL:-s MAX_WEBGL_VERSION=2"
