@@ -45,9 +45,10 @@ const kGauge = { x: 125, y: 64, width: 140, height: 13 };
 const kCorners = [[40, 170], [350, 170], [40, 700], [350, 700]];
 // Browser touch ids as a phone's browser gives them: large, not from 0.
 const kFingerIds = [1000000007, 1999999999, 1234567890, 2000000011];
-// A frame gap this long is a frozen tab to a player (SwiftShader draws on the CPU: the longest gaps of a run
-// here are 130 to 340 ms).
-const kFrameGapBudgetMs = 750;
+// A frame gap this long is a frozen tab (SwiftShader draws on the CPU: the longest gaps of a run are 130 to
+// 340 ms on this machine's 15 cores and up to about 1.1 s on two, beside the browser's other processes). A
+// sleep or a synchronous read on the frame loop freezes for longer; the static check finds them in the code.
+const kFrameGapBudgetMs = 3000;
 const kMissingSave = 'cannot read "/data/savedata.bin"';
 
 const failures = [];
@@ -190,9 +191,10 @@ async function audioTouchesAndFrames(browser) {
   const frames = () => page.evaluate(() => window.faultProbe.frames());
   const framesBefore = await frames();
   const since = Date.now();
-  const drawing = await waitFor(async () => (await frames()) >= framesBefore + 10, 5000);
+  // (Five frames: a two-core machine draws this phone's screen at a few frames a second under SwiftShader.)
+  const drawing = await waitFor(async () => (await frames()) >= framesBefore + 5, 15000);
   const blocked = await audio();
-  step(`before a touch: audio ${blocked.join(', ') || 'none'}, 10 frames in ${Date.now() - since} ms`);
+  step(`before a touch: audio ${blocked.join(', ') || 'none'}, 5 frames in ${Date.now() - since} ms`);
   check(allAre(blocked, 'suspended'), `audio before the first touch: ${blocked.join(', ') || 'no context'}`);
   check(drawing, 'the page stopped drawing with sound blocked');
 
